@@ -1,0 +1,187 @@
+// tessaly-cli: the Tessaly lashing document without a window.
+//
+//   tessaly-cli values FILE.tyx            open as the program does, calculate, print values
+//   tessaly-cli resave FILE.tyx OUT.tyx    open as the program does, save to OUT
+//   tessaly-cli new advanced|alternative OUT.tyx
+//
+// Exit status: 0 success, 1 a document could not be opened or saved, 2 wrong usage.
+// Each subcommand is one function in the command table below.
+
+#include "tessaly/core/LashingAdvance.h"
+#include "tessaly/core/LashingAlternative.h"
+#include "tessaly/core/LashingBase.h"
+
+#include "shell/core/Error.h"
+#include "shell/core/Utils.h"
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace {
+
+constexpr int ExitOk = 0;
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+using TArgs = std::vector<std::string>;
+
+struct TCommand {
+    const char* Name;
+    int ArgCount;       // arguments after the command name
+    const char* Usage;  // the arguments, for the usage text
+    const char* Help;   // one line
+    int (*Run)(const TArgs& args);
+};
+
+void PrintError(const std::string& text)
+{
+    std::cerr << "error: " << text << "\n";
+}
+
+// Values are printed one per line; a line break inside a value (a remark typed on several
+// lines) is written as \n or \r, and a backslash as \\, so that every value stays on its
+// line. Tabs are kept.
+std::string Escape(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The program's Open: header, document of the named method, OpenVoyage, then the
+// calculation that follows every open. Prints the error and returns none on failure.
+std::unique_ptr<tessaly::TLashingDocument> OpenDocument(const std::string& fileName)
+{
+    try {
+        std::unique_ptr<tessaly::TLashingDocument> d = tessaly::OpenLashingDocument(fileName);
+        d->CalculateAll();
+        return d;
+    } catch (const tessaly::TOpenError& e) {
+        PrintError(e.what());
+        PrintError(e.Reason);
+    } catch (const std::exception& e) {
+        PrintError(e.what());
+    }
+    return nullptr;
+}
+
+bool SaveDocument(const tessaly::TLashingDocument& d, const std::string& fileName)
+{
+    try {
+        d.SaveVoyage(fileName);
+        return true;
+    } catch (const std::exception& e) {
+        PrintError("Can't save file: " + fileName);
+        PrintError(e.what());
+        return false;
+    }
+}
+
+std::string CellText(const tessaly::TReportCell& cell)
+{
+    if (const auto* s = std::get_if<std::string>(&cell))
+        return Escape(*s);
+    if (const auto* i = std::get_if<int>(&cell))
+        return std::to_string(*i);
+    return shell::FormatNumber15(std::get<double>(cell));
+}
+
+int RunValues(const TArgs& args)
+{
+    std::unique_ptr<tessaly::TLashingDocument> d = OpenDocument(args[0]);
+    if (!d)
+        return ExitFailure;
+    std::string out;
+    for (const std::string& name : tessaly::ReportValueNames())
+        out += name + "=" + Escape(d->ReportValue(name)->Text) + "\n";
+    for (size_t i = 0; i < d->ResultLines.size(); ++i)
+        out += "Result[" + std::to_string(i + 1) + "]=" + Escape(d->ResultLines[i]) + "\n";
+    const tessaly::TReportTable table = d->FillReportTable();
+    for (size_t r = 0; r < table.Rows.size(); ++r)
+        for (size_t f = 0; f < table.FieldNames.size(); ++f)
+            out += std::string(tessaly::ReportDatasetName) + "[" + std::to_string(r + 1) + "]." +
+                   table.FieldNames[f] + "=" + CellText(table.Rows[r][f]) + "\n";
+    std::cout << out;
+    return ExitOk;
+}
+
+int RunResave(const TArgs& args)
+{
+    std::unique_ptr<tessaly::TLashingDocument> d = OpenDocument(args[0]);
+    if (!d)
+        return ExitFailure;
+    return SaveDocument(*d, args[1]) ? ExitOk : ExitFailure;
+}
+
+int Usage(); // forward: wrong method name is a usage error
+
+int RunNew(const TArgs& args)
+{
+    std::unique_ptr<tessaly::TLashingDocument> d;
+    if (args[0] == "advanced")
+        d = tessaly::CreateLashingDocument(tessaly::TCalcMethod::Advanced);
+    else if (args[0] == "alternative")
+        d = tessaly::CreateLashingDocument(tessaly::TCalcMethod::Alternative);
+    else
+        return Usage();
+    d->SetupUI();
+    return SaveDocument(*d, args[1]) ? ExitOk : ExitFailure;
+}
+
+const TCommand Commands[] = {
+    {"values", 1, "FILE.tyx",
+     "open and calculate as Tessaly does; print the report values, result lines and report table",
+     RunValues},
+    {"resave", 2, "FILE.tyx OUT.tyx", "open as Tessaly does and save the document to OUT.tyx",
+     RunResave},
+    {"new", 2, "advanced|alternative OUT.tyx", "save a new document of the method, unchanged",
+     RunNew},
+};
+
+int Usage()
+{
+    std::string text = "usage:\n";
+    for (const TCommand& c : Commands)
+        text += std::string("  tessaly-cli ") + c.Name + " " + c.Usage + "\n      " + c.Help + "\n";
+    std::cerr << text;
+    return ExitUsage;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return Usage();
+    const std::string name = argv[1];
+    const TArgs args(argv + 2, argv + argc);
+    for (const TCommand& c : Commands) {
+        if (name != c.Name)
+            continue;
+        if (static_cast<int>(args.size()) != c.ArgCount)
+            return Usage();
+        try {
+            return c.Run(args);
+        } catch (const std::exception& e) {
+            PrintError(e.what());
+            return ExitFailure;
+        }
+    }
+    return Usage();
+}
