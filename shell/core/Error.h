@@ -1,5 +1,6 @@
 #pragma once
-// The one error type of the suite: an exception that carries the text shown to the user.
+// The one error type of the suite: an exception that carries the text shown to the user
+// and, where the system gave one, its reason (an errno text, a parser's message).
 
 #include <stdexcept>
 #include <string>
@@ -8,7 +9,14 @@ namespace shell {
 
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& message) : std::runtime_error(message) {}
+    explicit Error(const std::string& message, std::string reason = {})
+        : std::runtime_error(message), reason_(std::move(reason)) {}
+
+    // The system's own words for what went wrong; empty when there are none.
+    const std::string& Reason() const noexcept { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 } // namespace shell

@@ -29,6 +29,10 @@ public:
     virtual void ExportAsText() {}
     virtual void PreviewReport() {}
     virtual void PrintReport() {}
+
+signals:
+    // The user changed the document; the main window marks it changed.
+    void Changed();
 };
 
 // Kelvara's survey form as the main window drives it. The enumerations travel as their

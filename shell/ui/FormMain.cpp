@@ -511,6 +511,7 @@ void TfrmMain::NewDocument(const QString& commandId)
     if (!form)
         return;
     frmBase_ = form.release();
+    connect(frmBase_, &TDocumentForm::Changed, this, [this] { SetDirty(true); });
     currentKind_ = kind;
     ShowDocumentCommands(true);
     driver_->ShowDocumentStatus(*this);
@@ -566,6 +567,7 @@ void TfrmMain::OpenDocument()
         return;
     }
     frmBase_ = form.release();
+    connect(frmBase_, &TDocumentForm::Changed, this, [this] { SetDirty(true); });
     currentKind_ = kind;
     driver_->ShowDocumentStatus(*this);
     frmBase_->Execute(clientHost_);

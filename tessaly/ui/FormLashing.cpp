@@ -321,8 +321,7 @@ void TfrmLashing::MarkChanged()
 {
     if (loading_)
         return;
-    if (shell::TfrmMain* main = shell::TfrmMain::Instance())
-        main->SetDirty(true);
+    emit Changed();
 }
 
 void TfrmLashing::txtShipNamePropertiesEditValueChanged()
