@@ -26,7 +26,7 @@
 #include "shell/core/Utils.h"
 #include "shell/core/Xml.h"
 #include "shell/platform/UserFolders.h"
-#include "shell/ui/ReportCli.h"
+#include "shell/render/ReportCli.h"
 
 #include <exception>
 #include <functional>
