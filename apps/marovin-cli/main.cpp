@@ -276,7 +276,9 @@ const TCommand Commands[] = {
     {"leg", 4, "LAT1 LON1 LAT2 LON2",
      "course and distance from LAT1 LON1 to LAT2 LON2, positions as typed (22-12.3N 122-12.3W)", RunLeg},
     {"values", 1, "FILE.mvx",
-     "open and calculate as Marovin does; print frxDsRoute and frxDsRouteWaypoints values", RunValues},
+     "open and calculate as Marovin does; print frxDsRoute and frxDsRouteWaypoints values, and the "
+     "passage timing (frxDsRouteTiming, frxDsRouteTimes) when set",
+     RunValues},
     {"resave", 2, "FILE.mvx OUT.mvx", "open as Marovin does and write the route plan file to OUT.mvx",
      RunResave},
     {"library", 2, "FILE.xml OUT.xml", "load a waypoint library and save it to OUT.xml", RunLibrary},
