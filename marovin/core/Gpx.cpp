@@ -8,6 +8,7 @@
 #include "shell/core/Xml.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -66,9 +67,13 @@ std::optional<double> ParseDegrees(const std::string& text)
     return value;
 }
 
+// A text quoted for a message; a long one is shortened, so that a file of huge values
+// still gives a readable message.
 std::string Quoted(const std::string& text)
 {
-    return "\"" + text + "\"";
+    constexpr size_t kShown = 40;
+    const std::string shown = CutText(text, kShown);
+    return "\"" + shown + (shown.size() < text.size() ? "...\"" : "\"");
 }
 
 std::string PointName(std::string_view kind, long long number, const std::string& name)

@@ -94,8 +94,11 @@ std::optional<TZonedTime> ParseZonedTime(std::string_view text)
     ++pos;
     if (!Digits(t, pos, 2, hour) || !Expect(t, pos, ':') || !Digits(t, pos, 2, minute))
         return std::nullopt;
-    if (pos < t.size() && t[pos] == ':' && !(++pos, Digits(t, pos, 2, second)))
-        return std::nullopt;
+    if (pos < t.size() && t[pos] == ':') {
+        ++pos;
+        if (!Digits(t, pos, 2, second))
+            return std::nullopt;
+    }
     int offset = 0;
     if (pos < t.size() && (t[pos] == 'Z' || t[pos] == 'z')) {
         ++pos;

@@ -342,6 +342,12 @@ TEST(Gpx, BadFilesAreRefusedNamingThePoint)
         const std::string message = ErrorOf([&] { LoadGpxFile(kData + "gpx/broken/" + c.File); });
         EXPECT_EQ(message.rfind(c.Message, 0), 0u) << c.File << ": " << message;
     }
+    // A long name or value is shortened in the message.
+    const std::string longName(100, 'x');
+    EXPECT_EQ(ErrorOf([&] { FromText("<gpx><wpt lon='1'><name>" + longName + "</name></wpt></gpx>"); }),
+              "wpt 1 \"" + std::string(40, 'x') + "...\": no lat attribute");
+    EXPECT_EQ(ErrorOf([&] { FromText("<gpx><wpt lat='1' lon='" + longName + "'/></gpx>"); }),
+              "wpt 1: longitude \"" + std::string(40, 'x') + "...\" is not a number");
     // An empty document says so too.
     EXPECT_EQ(ErrorOf([] { ReadGpx(shell::TXmlDocument()); }), "the file holds no XML element");
 }
