@@ -429,12 +429,14 @@ void TXmlNode::SetAttribute(std::string_view name, std::string_view value)
 {
     RequireNode();
     if (build_) {
-        for (auto& [n, v] : build_->Attributes)
+        if (!build_->Attributes)
+            build_->Attributes = std::make_unique<std::vector<std::pair<std::string, std::string>>>();
+        for (auto& [n, v] : *build_->Attributes)
             if (SameText(n, name)) {
                 v.assign(value);
                 return;
             }
-        build_->Attributes.emplace_back(std::string(name), std::string(value));
+        build_->Attributes->emplace_back(std::string(name), std::string(value));
         return;
     }
     for (pugi::xml_attribute a = node_.first_attribute(); a; a = a.next_attribute())
@@ -448,9 +450,10 @@ void TXmlNode::SetAttribute(std::string_view name, std::string_view value)
 std::optional<std::string> TXmlNode::Attribute(std::string_view name) const
 {
     if (build_) {
-        for (const auto& [n, v] : build_->Attributes)
-            if (SameText(n, name))
-                return v;
+        if (build_->Attributes)
+            for (const auto& [n, v] : *build_->Attributes)
+                if (SameText(n, name))
+                    return v;
         return std::nullopt;
     }
     if (!node_)
@@ -793,8 +796,9 @@ void AppendAttributes(TOut& out, pugi::xml_node n)
 
 void AppendAttributes(TOut& out, const detail::TBuildNode* n)
 {
-    for (const auto& [name, value] : n->Attributes)
-        AppendAttribute(out, name.c_str(), value.c_str());
+    if (n->Attributes)
+        for (const auto& [name, value] : *n->Attributes)
+            AppendAttribute(out, name.c_str(), value.c_str());
 }
 
 pugi::xml_node FirstElement(pugi::xml_node n)

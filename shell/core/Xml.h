@@ -42,7 +42,9 @@ struct TBuildArena;
 struct TBuildNode {
     std::string Name;
     std::string Text;
-    std::vector<std::pair<std::string, std::string>> Attributes; // name, value; in call order
+    // Name and value pairs in the order set; allocated only for the few elements that
+    // have any, so the suite's own large files cost nothing more.
+    std::unique_ptr<std::vector<std::pair<std::string, std::string>>> Attributes;
     TBuildNode* Parent = nullptr;
     TBuildNode* First = nullptr;
     TBuildNode* Last = nullptr;
