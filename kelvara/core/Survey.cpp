@@ -1,6 +1,9 @@
 #include "Survey.h"
 
+#include "kelvara/core/ReportValues.h"
+
 #include "shell/core/Error.h"
+#include "shell/core/FieldsXml.h"
 #include "shell/core/Folders.h"
 #include "shell/core/Utils.h"
 #include "shell/core/Xml.h"
@@ -140,34 +143,6 @@ shell::TXmlNode FindFirst(const shell::TXmlNode& root, const char* name)
 }
 
 // The 24 values of an InitialSurvey or FinalSurvey element, in file order.
-void WriteSurvey(shell::TXmlNode node, const TSurveyValues& s)
-{
-    node.WriteString("Date", s.Date);
-    node.WriteFloat("FuelOil", s.FuelOil);
-    node.WriteFloat("DieselOil", s.DieselOil);
-    node.WriteFloat("LubOil", s.LubOil);
-    node.WriteFloat("Sludge", s.Sludge);
-    node.WriteFloat("FreshWater", s.FreshWater);
-    node.WriteFloat("Other", s.Other);
-    node.WriteFloat("FwdDraftPort", s.FwdPort);
-    node.WriteFloat("FwdDraftStbd", s.FwdStbd);
-    node.WriteFloat("FwdPerpCorr", s.FdwCor);
-    node.WriteFloat("AftDraftPort", s.AftPort);
-    node.WriteFloat("AftDraftStbd", s.AftStbd);
-    node.WriteFloat("AftPerpCorr", s.AftCor);
-    node.WriteFloat("MidDraftPort", s.MidPort);
-    node.WriteFloat("MidDraftStbd", s.MidStbd);
-    node.WriteFloat("MidPerpCorr", s.MidCor);
-    node.WriteFloat("Displ", s.Displ);
-    node.WriteFloat("Density", s.Density);
-    node.WriteFloat("Lcf", s.Lcf);
-    node.WriteFloat("MctPlus", s.MctcPlus);
-    node.WriteFloat("MctMinus", s.MctcMinus);
-    node.WriteFloat("Tpc", s.Tpc);
-    node.WriteFloat("TpcPort", s.TpcPort);
-    node.WriteFloat("TpcStbd", s.TpcStbd);
-}
-
 void ReadSurvey(const shell::TXmlNode& node, TSurveyValues& s)
 {
     s.Date = node.ReadString("Date");
@@ -527,38 +502,10 @@ std::string TSurvey::SaveVoyageToString() const
     header.WriteString("Version", kVersion);
     header.WriteInteger("CalcMethod", static_cast<int>(MState));
 
-    shell::TXmlNode voyage = root.NodeNew("Voyage");
-    voyage.WriteString("DataBase", shell::ExtractFileName(PathToDB));
-    voyage.WriteBool("UseBallastTable", true);
-    voyage.WriteBool("Loading", IsLoading);
-    voyage.WriteBool("ListCorrection", IsListCorrection);
-    voyage.WriteInteger("PerpCorrection", static_cast<int>(PerpCorrection));
-    voyage.WriteString("ShipName", ShipName);
-    voyage.WriteFloat("LBP", LBP);
-    voyage.WriteFloat("LightShip", LightShip);
-    voyage.WriteInteger("ShipShape", static_cast<int>(ShipShape));
-    voyage.WriteInteger("MctType", static_cast<int>(MctType));
-    voyage.WriteInteger("LcfType", static_cast<int>(LcfType));
-    voyage.WriteString("VoyageNumber", VoyageNumber);
-    voyage.WriteString("LoadingPort", LoadingPort);
-    voyage.WriteString("DischargingPort", DischargingPort);
-    voyage.WriteString("Cargo", Cargo);
-    voyage.WriteString("Remarks", Remarks);
-
-    WriteSurvey(root.NodeNew("InitialSurvey"), Survey1);
-    WriteSurvey(root.NodeNew("FinalSurvey"), Survey2);
-
-    for (const TBallastRow& row : tblBallast) {
-        shell::TXmlNode b = root.NodeNew("Ballast");
-        b.WriteString("Tank", row.Tank);
-        b.WriteFloat("Capacity", row.Capacity);
-        // An emptied cell is stored as 0, as the grid shows no other value for it.
-        b.WriteFloat("Density", row.Density.value_or(0));
-        b.WriteFloat("Sounding", row.InitSounding);
-        b.WriteFloat("Volume", row.InitVolume.value_or(0));
-        b.WriteFloat("Sounding2", row.FinalSounding);
-        b.WriteFloat("Volume2", row.FinalVolume.value_or(0));
-    }
+    // Voyage, InitialSurvey and FinalSurvey, then one Ballast element per row.
+    shell::WriteGroupedFields(root, SurveyFields(IsMetric()), *this);
+    for (const TBallastRow& row : tblBallast)
+        shell::WriteFields(root.NodeNew("Ballast"), BallastFields(), row);
     return doc.SaveToString();
 }
 
