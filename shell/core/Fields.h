@@ -86,19 +86,6 @@ struct TFieldInfo {
             ++n;
         return n;
     }
-    // "0 to 200", "0 or more", "200 or less"; empty without limits.
-    std::string LimitText() const
-    {
-        auto num = [](double v) { return FormatNumber15(v); };
-        if (Min && Max) return num(*Min) + " to " + num(*Max);
-        if (Min) return num(*Min) + " or more";
-        if (Max) return num(*Max) + " or less";
-        return {};
-    }
-    bool InLimits(double v) const
-    {
-        return (!Min || v >= *Min) && (!Max || v <= *Max);
-    }
 };
 
 template <class Doc>
