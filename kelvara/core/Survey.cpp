@@ -142,33 +142,10 @@ shell::TXmlNode FindFirst(const shell::TXmlNode& root, const char* name)
     return n;
 }
 
-// The 24 values of an InitialSurvey or FinalSurvey element, in file order.
+// The 24 values of an InitialSurvey or FinalSurvey element, from its own children.
 void ReadSurvey(const shell::TXmlNode& node, TSurveyValues& s)
 {
-    s.Date = node.ReadString("Date");
-    s.FuelOil = node.ReadFloat("FuelOil");
-    s.DieselOil = node.ReadFloat("DieselOil");
-    s.LubOil = node.ReadFloat("LubOil");
-    s.Sludge = node.ReadFloat("Sludge");
-    s.FreshWater = node.ReadFloat("FreshWater");
-    s.Other = node.ReadFloat("Other");
-    s.FwdPort = node.ReadFloat("FwdDraftPort");
-    s.FwdStbd = node.ReadFloat("FwdDraftStbd");
-    s.FdwCor = node.ReadFloat("FwdPerpCorr");
-    s.AftPort = node.ReadFloat("AftDraftPort");
-    s.AftStbd = node.ReadFloat("AftDraftStbd");
-    s.AftCor = node.ReadFloat("AftPerpCorr");
-    s.MidPort = node.ReadFloat("MidDraftPort");
-    s.MidStbd = node.ReadFloat("MidDraftStbd");
-    s.MidCor = node.ReadFloat("MidPerpCorr");
-    s.Displ = node.ReadFloat("Displ");
-    s.Density = node.ReadFloat("Density");
-    s.Lcf = node.ReadFloat("Lcf");
-    s.MctcPlus = node.ReadFloat("MctPlus");
-    s.MctcMinus = node.ReadFloat("MctMinus");
-    s.Tpc = node.ReadFloat("Tpc");
-    s.TpcPort = node.ReadFloat("TpcPort");
-    s.TpcStbd = node.ReadFloat("TpcStbd");
+    shell::ReadFields(node, SurveyValueFields(true), s);
 }
 
 } // namespace
@@ -557,13 +534,7 @@ void TSurvey::OpenVoyage(const std::string& newFileName)
     std::vector<TBallastRow> ballast;
     for (const shell::TXmlNode& n : root.FindNodes("Ballast")) {
         TBallastRow row;
-        row.Tank = n.ReadString("Tank");
-        row.Capacity = n.ReadFloat("Capacity");
-        row.Density = n.ReadFloat("Density");
-        row.InitSounding = n.ReadFloat("Sounding");
-        row.InitVolume = n.ReadFloat("Volume");
-        row.FinalSounding = n.ReadFloat("Sounding2");
-        row.FinalVolume = n.ReadFloat("Volume2");
+        shell::ReadFields(n, BallastFields(), row);
         ballast.push_back(row);
     }
 
