@@ -7,6 +7,7 @@ packages=(
   cmake g++ make
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-svg-dev
+  qt6-charts-dev
   libpugixml-dev
   googletest libgtest-dev libgmock-dev
   libbenchmark-dev
