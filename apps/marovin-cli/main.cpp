@@ -10,6 +10,7 @@
 // Exit status: 0 success, 1 a file or position error, 2 wrong usage.
 // Each subcommand is one function in the command table below.
 
+#include "marovin/core/Program.h"
 #include "marovin/core/RoutePlan.h"
 #include "marovin/core/RouteReportData.h"
 #include "marovin/core/UtilsMarovin.h"
@@ -47,7 +48,7 @@ using shell::cli::TCommand;
 [[maybe_unused]] const shell::TFolders& SuiteFolders()
 {
     static const shell::TFolders folders = shell::PrepareFolders(
-        shell::TProgram::Marovin, [] { return shell::GetSpecialFolderPath(shell::CSIDL_PERSONAL); });
+        marovin::FolderSet(), [] { return shell::GetSpecialFolderPath(shell::CSIDL_PERSONAL); });
     return folders;
 }
 

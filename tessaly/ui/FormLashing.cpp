@@ -1,7 +1,7 @@
 #include "FormLashing.h"
 
 #include "shell/core/ReportData.h"
-#include "shell/ui/FormMain.h"
+#include "shell/core/Folders.h"
 #include "shell/ui/Grid.h"
 #include "shell/ui/NumberEdit.h"
 #include "shell/ui/ReportOutput.h"
@@ -75,8 +75,9 @@ shell::TReportValue ReportCell(const TReportCell& cell)
 
 } // namespace
 
-TfrmLashing::TfrmLashing(std::unique_ptr<TLashingDocument> doc, const QString& caption, QWidget* owner)
-    : TfrmBase(owner), doc_(std::move(doc))
+TfrmLashing::TfrmLashing(std::unique_ptr<TLashingDocument> doc, const QString& caption,
+                         const shell::TFolders& folders, QWidget* owner)
+    : TfrmBase(owner), doc_(std::move(doc)), templatesFolder_(folders.TemplatesFolder)
 {
     setWindowTitle(caption);
 }
@@ -375,8 +376,7 @@ shell::TReportSource TfrmLashing::ReportSource()
 {
     shell::TReportSource source;
     source.TemplateName = doc_->ReportTemplateName();
-    if (shell::TfrmMain* main = shell::TfrmMain::Instance())
-        source.TemplatesFolder = main->Folders().TemplatesFolder;
+    source.TemplatesFolder = templatesFolder_;
     shell::TReportDataset dataset;
     dataset.UserName = ReportDatasetName;
     dataset.Fields = tblData_.FieldNames;

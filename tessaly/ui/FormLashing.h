@@ -18,6 +18,7 @@ class QPlainTextEdit;
 class QSplitter;
 
 namespace shell {
+struct TFolders;
 class TGridModel;
 class TGridView;
 class TNumberEdit;
@@ -49,7 +50,9 @@ public:
     void FillReportTable();
 
 protected:
-    TfrmLashing(std::unique_ptr<TLashingDocument> doc, const QString& caption, QWidget* owner);
+    // folders: the suite folders of the main window (the reports' Templates folder).
+    TfrmLashing(std::unique_ptr<TLashingDocument> doc, const QString& caption, const shell::TFolders& folders,
+                QWidget* owner);
     // Builds the controls; the derived form passes its grid model.
     void Build(shell::TGridModel* model);
     // The Greek captions, set when the form is created.
@@ -70,6 +73,7 @@ private:
     shell::TReportSource ReportSource();
 
     std::unique_ptr<TLashingDocument> doc_;
+    std::string templatesFolder_;
     TReportTable tblData_;
     bool loading_ = false;
 
