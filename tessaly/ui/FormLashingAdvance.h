@@ -13,6 +13,9 @@ public:
     explicit TfrmAdvanced(const shell::TFolders& folders, QWidget* owner = nullptr,
                           std::unique_ptr<TAdvancedDocument> doc = nullptr);
     TAdvancedDocument& Advanced();
+
+protected:
+    void FormCreate() override;
 };
 
 } // namespace tessaly

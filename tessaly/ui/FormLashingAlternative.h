@@ -13,6 +13,9 @@ public:
     explicit TfrmAlternative(const shell::TFolders& folders, QWidget* owner = nullptr,
                              std::unique_ptr<TAlternativeDocument> doc = nullptr);
     TAlternativeDocument& Alternative();
+
+protected:
+    void FormCreate() override;
 };
 
 } // namespace tessaly

@@ -11,7 +11,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ public: // the cases' functions drive the form through these
     }
 
     QWidget* Form() { return main->frmBase(); }
-    QString Result() { return Form()->findChild<QPlainTextEdit*>("txtResult")->toPlainText(); }
+    QString Result() { return Form()->findChild<QTextEdit*>("txtResult")->toPlainText(); }
     QString Caption() { return main->windowTitle(); }
     void SetNumber(const char* name, double value)
     {
