@@ -5,7 +5,6 @@
 #include "kelvara/ui/HullSketch.h"
 #include "kelvara/ui/HydrostaticCurves.h"
 
-#include <QApplication>
 #include <QChart>
 #include <QImage>
 #include <QLabel>
@@ -225,14 +224,4 @@ TEST(HydrostaticCurves, CaptionsFollowTheUnits)
     kelvara::THydrostaticCaptions imperial = kelvara::HydrostaticCaptions(TMctType::mtInches);
     EXPECT_EQ(QStringList({imperial.Draft, imperial.Displacement, imperial.TPC, imperial.MCT, imperial.LCF}),
               QStringList({"Draft [ft]", "Displacement [t]", "T.P.I. [t/in]", "M.C.T. [tft/in]", "L.C.F. [ft]"}));
-}
-
-int main(int argc, char** argv)
-{
-    // Headless also when the test list is read at build time, outside ctest's environment.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }
