@@ -239,7 +239,7 @@ void TfrmLashing::Build(shell::TGridModel* model)
         {txtCargoWidth, &TParticulars::CargoWidth}, {txtCargoHeight, &TParticulars::CargoHeight},
         {txtTippingArm, &TParticulars::TippingArm}, {txtStableArm, &TParticulars::StableArm}};
     for (auto [edit, field] : numbers)
-        connect(edit, &QDoubleSpinBox::valueChanged, this, [this, field](double value) {
+        connect(edit, &QDoubleSpinBox::valueChanged, this, [this, field = field](double value) {
             if (loading_)
                 return;
             doc_->Particulars.*field = value;
@@ -250,7 +250,7 @@ void TfrmLashing::Build(shell::TGridModel* model)
         {cmbLongitudinal, &TParticulars::LongPosition},
         {cmbFriction, &TParticulars::FrictionCoef}};
     for (auto [combo, field] : lists)
-        connect(combo, &QComboBox::currentIndexChanged, this, [this, field](int index) {
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, field = field](int index) {
             if (loading_)
                 return;
             doc_->Particulars.*field = index;
