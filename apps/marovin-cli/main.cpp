@@ -3,6 +3,8 @@
 //   marovin-cli leg LAT1 LON1 LAT2 LON2     course and distance of one rhumb-line leg
 //   marovin-cli values FILE.mvx             open as the program does, calculate, print values
 //   marovin-cli resave FILE.mvx OUT.mvx     open as the program does, write the route plan
+//   (a position the calculation refuses: the command's work is done, the error printed
+//   and the exit status 1, as the program opens such a route and reports the error)
 //   marovin-cli library FILE.xml OUT.xml    load a waypoint library and save it to OUT
 //   marovin-cli export-route FILE.mvx OUT.txt, pdf-route FILE.mvx OUT.pdf    the route report
 //   marovin-cli export-library LIB.xml OUT.txt, pdf-library LIB.xml OUT.pdf  the library report
@@ -20,7 +22,7 @@
 #include "shell/core/Folders.h"
 #include "shell/core/Utils.h"
 #include "shell/platform/UserFolders.h"
-#include "shell/ui/ReportCli.h"
+#include "shell/render/ReportCli.h"
 
 #include <exception>
 #include <functional>
@@ -51,22 +53,46 @@ using shell::cli::TCommand;
     return folders;
 }
 
+// A route plan opened as the program opens it. A position the route calculation refuses
+// does not close the plan: the program shows it with the legs it could compute and reports
+// the error, so the commands do their work and then report it (exit status 1).
+struct TOpenedRoute {
+    std::unique_ptr<marovin::TRoutePlan> Plan; // none when the file could not be opened
+    std::string CalcError;                     // the calculation's error, if any
+};
+
 // The program's Open: the "Marovin" header, OpenVoyage, then the calculation that follows
-// every open. Prints the error and returns none on failure.
-std::unique_ptr<marovin::TRoutePlan> OpenRoutePlan(const std::string& fileName)
+// every open. Prints the error and returns no plan when the file cannot be opened.
+TOpenedRoute OpenRoutePlan(const std::string& fileName)
 {
+    TOpenedRoute opened;
     auto plan = std::make_unique<marovin::TRoutePlan>();
     try {
         marovin::OpenRoutePlanAsProgram(*plan, fileName);
-        return plan;
     } catch (const marovin::TOpenError& e) {
         PrintError(e.what());
         if (!e.Reason.empty())
             PrintError(e.Reason);
+        return opened;
+    } catch (const marovin::EConvertError& e) {
+        // Only the calculation after a complete OpenVoyage throws this: the plan is open.
+        opened.CalcError = e.what();
     } catch (const std::exception& e) {
         PrintError(e.what());
+        return opened;
     }
-    return nullptr;
+    opened.Plan = std::move(plan);
+    return opened;
+}
+
+// The status of a command that did its work on an opened route: its own failure first,
+// then the calculation error of the open.
+int Finish(const TOpenedRoute& opened, int status)
+{
+    if (opened.CalcError.empty())
+        return status;
+    PrintError(opened.CalcError);
+    return ExitFailure;
 }
 
 // A waypoint library as OpenLibrary reads it. Prints the error and returns none on failure.
@@ -124,23 +150,24 @@ int RunLeg(const TArgs& args)
 
 int RunValues(const TArgs& args)
 {
-    std::unique_ptr<marovin::TRoutePlan> plan = OpenRoutePlan(args[0]);
-    if (!plan)
+    const TOpenedRoute opened = OpenRoutePlan(args[0]);
+    if (!opened.Plan)
         return ExitFailure;
-    const std::vector<shell::TReportDataset> datasets = marovin::RouteDatasets(*plan);
+    const std::vector<shell::TReportDataset> datasets = marovin::RouteDatasets(*opened.Plan);
     std::string out;
     PrintDataset(out, datasets[0], false); // frxDsRoute: the one header record
     PrintDataset(out, datasets[1], true);  // frxDsRouteWaypoints[N], N from 1
-    std::cout << out;
-    return ExitOk;
+    std::cout << out << std::flush;
+    return Finish(opened, ExitOk);
 }
 
 int RunResave(const TArgs& args)
 {
-    std::unique_ptr<marovin::TRoutePlan> plan = OpenRoutePlan(args[0]);
-    if (!plan)
+    const TOpenedRoute opened = OpenRoutePlan(args[0]);
+    if (!opened.Plan)
         return ExitFailure;
-    return Save(args[1], [&] { plan->WriteRoutePlan(args[1]); }) ? ExitOk : ExitFailure;
+    const bool saved = Save(args[1], [&] { opened.Plan->WriteRoutePlan(args[1]); });
+    return Finish(opened, saved ? ExitOk : ExitFailure);
 }
 
 int RunLibrary(const TArgs& args)
@@ -155,10 +182,11 @@ int RunLibrary(const TArgs& args)
 // Templates folder; the missing-template message on failure.
 int RunRouteReport(const TArgs& args, shell::TReportCliFormat format)
 {
-    std::unique_ptr<marovin::TRoutePlan> plan = OpenRoutePlan(args[0]);
-    if (!plan)
+    const TOpenedRoute opened = OpenRoutePlan(args[0]);
+    if (!opened.Plan)
         return ExitFailure;
-    return shell::RunReportCommand(marovin::RouteReportSource(*plan, SuiteFolders().TemplatesFolder), args[1], format);
+    return Finish(opened, shell::RunReportCommand(
+                              marovin::RouteReportSource(*opened.Plan, SuiteFolders().TemplatesFolder), args[1], format));
 }
 
 int RunLibraryReport(const TArgs& args, shell::TReportCliFormat format)

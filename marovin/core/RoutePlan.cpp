@@ -627,6 +627,29 @@ bool TRoutePlan::HasRouteWpId(int routeWpId) const
     return false;
 }
 
+namespace {
+
+// Two degrees as the route plan file writes them (six significant digits); a value no file
+// can hold is only ever the same as itself.
+bool SameStoredDegrees(double a, double b)
+{
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return a == b;
+    return shell::FloatToXmlText(a) == shell::FloatToXmlText(b);
+}
+
+} // namespace
+
+bool TRoutePlan::HasRouteWaypoint(const std::string& wpName, double latitude, double longitude) const
+{
+    const std::string name = CutText(wpName, kWpNameSize); // as the route stores it
+    for (const TRouteWaypoint& wp : tblRouteDetails)
+        if (wp.WpName == name && SameStoredDegrees(wp.Latitude, latitude) &&
+            SameStoredDegrees(wp.Longitude, longitude))
+            return true;
+    return false;
+}
+
 size_t TRoutePlan::AddRouteWaypoint(TRouteWaypoint wp)
 {
     wp.WpName = CutText(wp.WpName, kWpNameSize);

@@ -143,18 +143,20 @@ std::vector<std::string> AdvancedResultLines(const ExternalForces& f, const Bala
 bool TAdvancedDocument::CalculateAll()
 {
     const TParticulars& p = Particulars;
-    if (!ParticularsComplete(p))
+    if (!ParticularsComplete(p) || !(MSLTotal() > 0)) {
+        ClearResults();
         return false;
-    if (!(MSLTotal() > 0))
-        return false;
+    }
 
     const ExternalForces forces = ComputeForces(CargoInputs(p));
     BalanceResults balance =
         CalcAdvancedBalance(Lashings, FrictionValue(p), p.CargoMass, p.StableArm, forces.Fz);
     // Absurd magnitudes (from an edited file) can overflow; such a result is treated like
     // missing input rather than shown as "inf".
-    if (!AllFinite(forces, balance) || !std::isfinite(forces.Fy * p.TippingArm))
+    if (!AllFinite(forces, balance) || !std::isfinite(forces.Fy * p.TippingArm)) {
+        ClearResults();
         return false;
+    }
     JudgeBalance(balance, forces, p.TippingArm);
 
     Forces = forces;

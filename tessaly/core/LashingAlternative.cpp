@@ -166,18 +166,22 @@ std::vector<std::string> AlternativeResultLines(const ExternalForces& f, const B
 bool TAlternativeDocument::CalculateAll()
 {
     const TParticulars& p = Particulars;
-    if (!ParticularsComplete(p))
+    if (!ParticularsComplete(p)) {
+        ClearComputed();
         return false;
+    }
 
     const ExternalForces forces = ComputeForces(CargoInputs(p));
-    // Computed on a copy: the grid's coefficient columns change only with a complete result.
+    // Computed on a copy: the grid's coefficient columns take only a complete result.
     std::vector<TAlternativeLashing> rows = Lashings;
     BalanceResults balance =
         CalcAlternativeBalance(rows, FrictionValue(p), p.CargoMass, p.StableArm, forces.Fz);
     // Absurd magnitudes (from an edited file) can overflow; such a result is treated like
     // missing input rather than shown as "inf".
-    if (!AllFinite(forces, balance) || !RowsFinite(rows) || !std::isfinite(forces.Fy * p.TippingArm))
+    if (!AllFinite(forces, balance) || !RowsFinite(rows) || !std::isfinite(forces.Fy * p.TippingArm)) {
+        ClearComputed();
         return false;
+    }
     JudgeBalance(balance, forces, p.TippingArm);
 
     Lashings = std::move(rows);
@@ -185,6 +189,18 @@ bool TAlternativeDocument::CalculateAll()
     Balance = std::move(balance);
     ResultLines = AlternativeResultLines(Forces, Balance);
     return true;
+}
+
+void TAlternativeDocument::ClearComputed()
+{
+    ClearResults();
+    // The coefficient columns as a new document shows them.
+    for (TAlternativeLashing& r : Lashings) {
+        r.Fy = 0.0;
+        r.CSFy = 0.0;
+        r.Fx = 0.0;
+        r.CSFx = 0.0;
+    }
 }
 
 TReportTable TAlternativeDocument::FillReportTable() const

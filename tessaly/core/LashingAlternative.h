@@ -71,6 +71,10 @@ public:
 protected:
     void WriteLashings(shell::TXmlNode root) const override;
     void ReadLashings(const std::vector<shell::TXmlNode>& lashings, int count) override;
+
+private:
+    // Results and the four computed columns back to those of a new document.
+    void ClearComputed();
 };
 
 // The alternative balance: fills the four computed cells of every row and returns the six

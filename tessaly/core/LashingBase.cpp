@@ -117,6 +117,13 @@ void JudgeBalance(BalanceResults& b, const ExternalForces& f, double tippingArm)
     b.AftSlidingResult = b.AftSliding >= f.Fx ? ResultOK : ResultFailAft;
 }
 
+void TLashingDocument::ClearResults()
+{
+    Forces = {};
+    Balance = {};
+    ResultLines.clear();
+}
+
 std::string FormatFixed(double value, int decimals)
 {
     if (decimals < 0)

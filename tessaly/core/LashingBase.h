@@ -2,9 +2,10 @@
 // What both Tessaly lashing documents share: the particulars, the three position lists,
 // the balance results, the report values, the file header and the document base class.
 //
-// A document is plain data the forms bind to. The calculation reads it and, only when it
-// runs to the end, replaces the results (ExternalForces, BalanceResults, the result lines);
-// a calculation stopped by its guard changes nothing.
+// A document is plain data the forms bind to. The calculation reads it and, when it runs
+// to the end, replaces the results (ExternalForces, BalanceResults, the result lines);
+// when it cannot run, the results are cleared as in a new document, so no verdict of
+// inputs that are gone stays on show or in a report.
 
 #include "tessaly/core/CargoSecuring.h"
 
@@ -150,8 +151,9 @@ public:
 
     TParticulars Particulars;
 
-    // Results of the last complete calculation; zeros, empty texts and no lines until the
-    // first one. ResultLines are the eleven lines of the result area, without line breaks.
+    // Results of the calculation of the current inputs; zeros, empty texts and no lines
+    // when it cannot run. ResultLines are the eleven lines of the result area, without
+    // line breaks.
     ExternalForces Forces;
     BalanceResults Balance;
     std::vector<std::string> ResultLines;
@@ -165,7 +167,8 @@ public:
     virtual int RowCount() const = 0;
 
     // Runs the method's guard and, when it passes, the whole calculation. Returns whether
-    // it ran; when it did not, nothing in the document changed.
+    // it ran; when it did not, the results (and the alternative method's computed
+    // columns) are cleared as in a new document and the inputs are left as they were.
     virtual bool CalculateAll() = 0;
 
     // Writes the whole document (readable layout, atomic replace). Throws shell::Error
@@ -192,6 +195,8 @@ public:
     virtual const char* ReportName() const = 0;
 
 protected:
+    // Forces, balance, verdicts and result lines back to those of a new document.
+    void ClearResults();
     // Appends one Lashing element per row below the root.
     virtual void WriteLashings(shell::TXmlNode root) const = 0;
     // Reads the first `count` elements into a fresh row table, replacing the current one

@@ -360,10 +360,10 @@ void TfrmLashing::OpenVoyage(const std::string& fileName)
 
 void TfrmLashing::CalculateAll()
 {
-    if (doc_->CalculateAll())
-        ShowResults();
-    else
-        gvData->Footer()->update(); // the totals follow the rows even when nothing is calculated
+    // Shown either way: a calculation that cannot run has cleared its results.
+    doc_->CalculateAll();
+    ShowResults();
+    gvData->Footer()->update(); // the totals follow the rows
 }
 
 void TfrmLashing::FillReportTable()
