@@ -1,5 +1,6 @@
 #include "RoutePlan.h"
 
+#include "PassageTiming.h"
 #include "UtilsMarovin.h"
 #include "UtilsMarovinCalc.h"
 
@@ -136,6 +137,7 @@ void TRoutePlan::WriteRoutePlan(const std::string& fileName) const
     route.WriteString("Charts", tblRoute.Charts);
     route.WriteFloat("Distance", tblRoute.Distance);
     route.WriteInteger("WpCount", tblRoute.WpCount);
+    WritePassageTiming(route, tblRoute);
 
     // The file numbers the waypoints by their position, whatever their RouteWpId was.
     int counter = 0;
@@ -176,6 +178,7 @@ void TRoutePlan::OpenVoyage(const std::string& fileName)
     h.Charts = FindRequired(root, "Charts").ValueAsString();
     h.Distance = FindRequired(root, "Distance").ValueAsFloat();
     h.WpCount = FindRequired(root, "WpCount").ValueAsInteger();
+    ReadPassageTiming(root, h);
 
     std::vector<TRouteWaypoint> details;
     std::vector<shell::TXmlNode> nodes = root.FindNodes("Waypoints");

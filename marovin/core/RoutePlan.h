@@ -55,6 +55,9 @@ struct TRouteHeader {
     std::string Charts;      // unlimited; lines separated by a carriage return
     double Distance = 0;     // nautical miles: sum of the rounded leg distances
     int WpCount = 0;         // number of route waypoints at the last calculation
+    // Passage timing (PassageTiming.h), optional: stored only when set.
+    double PlannedSpeed = 0;   // knots; 0 = not set
+    std::string DepartureTime; // "2026-12-12T08:00:00+01:00" (local time, UTC offset); "" = not set
 };
 
 // One record of `tblRouteDetails`. The fields the route calculation reads and writes
