@@ -59,12 +59,8 @@ std::unique_ptr<marovin::TRoutePlan> OpenRoutePlan(const std::string& fileName)
     try {
         marovin::OpenRoutePlanAsProgram(*plan, fileName);
         return plan;
-    } catch (const marovin::TOpenError& e) {
-        PrintError(e.what());
-        if (!e.Reason.empty())
-            PrintError(e.Reason);
     } catch (const std::exception& e) {
-        PrintError(e.what());
+        PrintError(e);
     }
     return nullptr;
 }
@@ -77,7 +73,7 @@ std::unique_ptr<marovin::TRoutePlan> OpenLibrary(const std::string& fileName)
         plan->OpenLibrary(fileName);
         return plan;
     } catch (const std::exception& e) {
-        PrintError(e.what());
+        PrintError(e);
     }
     return nullptr;
 }
@@ -88,8 +84,7 @@ bool Save(const std::string& fileName, const std::function<void()>& write)
         write();
         return true;
     } catch (const std::exception& e) {
-        PrintError("Can't save file: " + fileName);
-        PrintError(e.what());
+        PrintError(shell::Error("Can't save file: " + fileName, e.what()));
         return false;
     }
 }
@@ -117,7 +112,7 @@ int RunLeg(const TArgs& args)
                   << "Distance=" << shell::FormatC("%.10g", r.Distance + 0.0) << "\n";
         return ExitOk;
     } catch (const std::exception& e) {
-        PrintError(e.what());
+        PrintError(e);
         return ExitFailure;
     }
 }

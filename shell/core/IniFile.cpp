@@ -2,22 +2,14 @@
 
 #include "Error.h"
 #include "Utils.h"
-#include "Xml.h"
+#include "AtomicFile.h"
+#include "XmlText.h"
 
 #include <fstream>
 
 namespace shell {
 
 namespace {
-
-std::string Trim(const std::string& s)
-{
-    size_t b = s.find_first_not_of(" \t");
-    if (b == std::string::npos)
-        return {};
-    size_t e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
 
 // The section named by a "[Name]" line, or false when the line is no section header.
 bool SectionOf(const std::string& line, std::string& name)

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "Utils.h"
+#include "shell/core/Version.h"
 
 #include <QLocale>
 #include <clocale>
@@ -21,7 +22,7 @@ TApplication::TApplication(int& argc, char** argv, const QString& title) : QAppl
     setApplicationName(title);
     setApplicationDisplayName(title);
     setOrganizationName("Orvanel");
-    setApplicationVersion("9.1.0.1");
+    setApplicationVersion(shell::kProgramVersion);
     FixNumberFormat();
 }
 
