@@ -260,20 +260,18 @@ constexpr size_t kLibraryFieldCount = 5;
 constexpr std::string_view kLibraryFields[kLibraryFieldCount] = {"WpId", "WpName", "Latitude", "Longitude",
                                                                  "Description"};
 
-// One "Waypoints" element: the first direct child of each field, read in the order of the
-// format so that the first missing or bad value is the one reported.
-void ReadLibraryWaypoint(const shell::TXmlNode& node, TLibraryWaypoint& wp)
+// One "Waypoints" element, read in the order of the format so that the first missing or
+// bad value is the one reported.
+void ReadLibraryWaypoint(const shell::TXmlNode::TRecords& records, size_t row, TLibraryWaypoint& wp)
 {
-    shell::TXmlNode field[kLibraryFieldCount];
-    node.FindChildren(kLibraryFields, kLibraryFieldCount, field);
     for (size_t k = 0; k < kLibraryFieldCount; ++k)
-        if (!field[k])
+        if (!records.Field(row, k))
             ThrowMissing(kLibraryFields[k].data());
-    wp.WpId = field[0].ValueAsInteger();
-    wp.WpName = CutText(field[1].ValueAsString(), kWpNameSize);
-    wp.Latitude = field[2].ValueAsFloat();
-    wp.Longitude = field[3].ValueAsFloat();
-    wp.Description = CutText(field[4].ValueAsString(), kLibraryDescriptionSize);
+    wp.WpId = records.Field(row, 0).ValueAsInteger();
+    wp.WpName = CutText(records.Field(row, 1).ValueAsString(), kWpNameSize);
+    wp.Latitude = records.Field(row, 2).ValueAsFloat();
+    wp.Longitude = records.Field(row, 3).ValueAsFloat();
+    wp.Description = CutText(records.Field(row, 4).ValueAsString(), kLibraryDescriptionSize);
 }
 
 } // namespace
@@ -281,12 +279,13 @@ void ReadLibraryWaypoint(const shell::TXmlNode& node, TLibraryWaypoint& wp)
 void TRoutePlan::ReplaceLibrary(const shell::TXmlDocument& doc)
 {
     const shell::TXmlNode root = doc.RequireRoot();
-    // Every "Waypoints" element below the root, depth first in document order.
-    const std::vector<shell::TXmlNode> nodes = root.FindNodes("Waypoints");
-    std::vector<TLibraryWaypoint> library(nodes.size());
+    // Every "Waypoints" element below the root, depth first in document order, with its
+    // fields: the first direct child of each name.
+    const shell::TXmlNode::TRecords records = root.FindRecords("Waypoints", kLibraryFields);
+    std::vector<TLibraryWaypoint> library(records.size());
     // Filled in place; a failure discards the whole new table.
-    for (size_t i = 0; i < nodes.size(); ++i)
-        ReadLibraryWaypoint(nodes[i], library[i]);
+    for (size_t i = 0; i < records.size(); ++i)
+        ReadLibraryWaypoint(records, i, library[i]);
     if (!std::is_sorted(library.begin(), library.end(), ByWpId))
         std::stable_sort(library.begin(), library.end(), ByWpId);
     tblLibrary.swap(library);

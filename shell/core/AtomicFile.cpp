@@ -80,7 +80,7 @@ std::string RandomSuffix()
 
 } // namespace
 
-std::string ReadRegularFile(const std::string& fileName)
+size_t ReadRegularFile(const std::string& fileName, const std::function<char*(size_t)>& allocate)
 {
     auto fail = [&](const std::string& reason) -> Error {
         return Error("Cannot open file \"" + fileName + "\". " + reason, reason);
@@ -97,19 +97,17 @@ std::string ReadRegularFile(const std::string& fileName)
     const int fd = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw fail(std::strerror(errno));
-    std::string bytes;
+    size_t got = 0;
     try {
         // The file might have been replaced in between: judge what was opened.
         if (fstat(fd, &st) != 0)
             throw fail(std::strerror(errno));
         if (!S_ISREG(st.st_mode))
             throw fail(kNotRegular);
-        bytes.resize(static_cast<size_t>(st.st_size));
-        size_t got = 0;
-        while (true) {
-            if (got == bytes.size())
-                bytes.resize(bytes.size() + 64 * 1024); // the file grew
-            const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+        const size_t size = static_cast<size_t>(st.st_size);
+        char* data = allocate(size);
+        while (got < size) {
+            const ssize_t n = read(fd, data + got, size - got);
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
@@ -119,7 +117,6 @@ std::string ReadRegularFile(const std::string& fileName)
                 break;
             got += static_cast<size_t>(n);
         }
-        bytes.resize(got);
     } catch (const std::bad_alloc&) {
         close(fd);
         throw fail("Not enough memory");
@@ -128,6 +125,16 @@ std::string ReadRegularFile(const std::string& fileName)
         throw;
     }
     close(fd);
+    return got;
+}
+
+std::string ReadRegularFile(const std::string& fileName)
+{
+    std::string bytes;
+    bytes.resize(ReadRegularFile(fileName, [&](size_t size) {
+        bytes.resize(size);
+        return bytes.data();
+    }));
     return bytes;
 }
 

@@ -3,6 +3,7 @@
 // regular file only, and replaced atomically, so that a failed or killed save leaves the
 // old file exactly as it was and no stray temporary beside it.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@ namespace shell {
 // opened (so a FIFO never blocks the caller). Throws shell::Error
 // "Cannot open file "<name>". <reason>" with the reason (the system's words) attached.
 std::string ReadRegularFile(const std::string& fileName);
+// The same into memory the caller provides: `allocate(size)` is asked for room for the
+// file's size once it is known to be a regular file. Returns the bytes read (fewer if the
+// file shrank meanwhile; growth is not read).
+size_t ReadRegularFile(const std::string& fileName, const std::function<char*(size_t)>& allocate);
 
 // A file being written in place of `fileName`. The bytes go to a temporary file in the
 // target's folder (an anonymous one where the system offers it, so a killed save leaves

@@ -6,7 +6,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <optional>
 
 namespace shell {
@@ -17,14 +19,12 @@ namespace shell {
 namespace {
 
 // Element names compare without regard to (ASCII) case; walked without strlen, as this
-// runs for every node a search passes.
-bool NameIs(pugi::xml_node n, std::string_view name)
+// runs for every node a search passes. Only elements carry a name in the trees we hold
+// (text nodes have an empty one), so no type test is needed.
+bool NameIs(const char* a, std::string_view name)
 {
-    // Only elements carry a name in the trees we hold (text nodes have an empty one), so
-    // no type test is needed.
     if (name.empty())
         return false;
-    const char* a = n.name();
     for (char c : name) {
         char x = *a++;
         if (x == c)
@@ -33,6 +33,11 @@ bool NameIs(pugi::xml_node n, std::string_view name)
             return false;
     }
     return *a == 0;
+}
+
+bool NameIs(pugi::xml_node n, std::string_view name)
+{
+    return NameIs(n.name(), name);
 }
 
 // Appends an element named `name`; pugixml wants a terminated name, so short names go
@@ -49,28 +54,6 @@ pugi::xml_node AppendElement(pugi::xml_node parent, std::string_view name)
         child.set_name(std::string(name).c_str());
     }
     return child;
-}
-
-// Depth-first walk below `top` in document order, without recursion (a hostile file may
-// nest a million levels deep). `visit` returns false to stop.
-template <class Visit>
-void WalkDescendants(pugi::xml_node top, Visit visit)
-{
-    pugi::xml_node n = top.first_child();
-    while (n) {
-        if (!visit(n))
-            return;
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (!n.next_sibling()) {
-            n = n.parent();
-            if (n == top)
-                return;
-        }
-        n = n.next_sibling();
-    }
 }
 
 } // namespace
@@ -95,13 +78,16 @@ void TXmlNode::SetText(std::string_view name, std::string_view text)
             leaf = c;
             break;
         }
-    if (!leaf)
+    if (!leaf) {
         leaf = AppendElement(node_, name);
-    else
-        while (leaf.first_child())
-            leaf.remove_child(leaf.first_child());
-    if (!text.empty())
-        leaf.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
+        if (!text.empty())
+            leaf.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
+        return;
+    }
+    while (leaf.first_child())
+        leaf.remove_child(leaf.first_child());
+    // A leaf read from a file holds its text itself (see kParseOptions); xml_text sets that.
+    leaf.text().set(text.data(), text.size());
 }
 
 void TXmlNode::WriteString(std::string_view name, std::string_view value)
@@ -129,28 +115,49 @@ void TXmlNode::WriteBool(std::string_view name, bool value)
     SetText(name, value ? "True" : "False");
 }
 
+// Depth first in document order, by pugixml's own walk: it runs inside the library and
+// without recursion (a hostile file may nest a million levels deep), calling back once
+// per node.
+class TXmlNode::TFinder : public pugi::xml_tree_walker {
+public:
+    TFinder(std::string_view name, std::vector<TXmlNode>* all) : name_(name), all_(all) {}
+
+    bool for_each(pugi::xml_node& node) override
+    {
+        if (!NameIs(node, name_))
+            return true;
+        if (!all_) {
+            first_ = TXmlNode(node);
+            return false; // the first one is all that is asked for
+        }
+        all_->push_back(TXmlNode(node));
+        return true;
+    }
+
+    TXmlNode First() const { return first_; }
+
+private:
+    std::string_view name_;
+    std::vector<TXmlNode>* all_;
+    TXmlNode first_;
+};
+
 TXmlNode TXmlNode::FindNode(std::string_view name) const
 {
-    TXmlNode found;
-    if (node_)
-        WalkDescendants(node_, [&](pugi::xml_node n) {
-            if (!NameIs(n, name))
-                return true;
-            found = TXmlNode(n);
-            return false;
-        });
-    return found;
+    TFinder finder(name, nullptr);
+    pugi::xml_node top = node_;
+    if (top)
+        top.traverse(finder);
+    return finder.First();
 }
 
 std::vector<TXmlNode> TXmlNode::FindNodes(std::string_view name) const
 {
     std::vector<TXmlNode> found;
-    if (node_)
-        WalkDescendants(node_, [&](pugi::xml_node n) {
-            if (NameIs(n, name))
-                found.push_back(TXmlNode(n));
-            return true;
-        });
+    TFinder finder(name, &found);
+    pugi::xml_node top = node_;
+    if (top)
+        top.traverse(finder);
     return found;
 }
 
@@ -167,13 +174,76 @@ void TXmlNode::FindChildren(const std::string_view* names, size_t count, TXmlNod
     for (size_t k = 0; k < count; ++k)
         found[k] = TXmlNode();
     size_t missing = count;
-    for (pugi::xml_node c = node_.first_child(); c && missing > 0; c = c.next_sibling())
+    for (pugi::xml_node c = node_.first_child(); c && missing > 0; c = c.next_sibling()) {
+        const char* childName = c.name();
         for (size_t k = 0; k < count; ++k)
-            if (!found[k] && NameIs(c, names[k])) {
+            if (found[k].node_.empty() && NameIs(childName, names[k])) {
                 found[k] = TXmlNode(c);
                 --missing;
                 break;
             }
+    }
+}
+
+// One walk for FindRecords: each node is tested as a field of the innermost record it is
+// a direct child of, and as a record itself.
+class TXmlNode::TRecordFinder : public pugi::xml_tree_walker {
+public:
+    TRecordFinder(std::string_view name, std::span<const std::string_view> fields, TRecords& out)
+        : name_(name), fields_(fields), out_(out)
+    {
+    }
+
+    bool for_each(pugi::xml_node& node) override
+    {
+        const int level = depth();
+        while (!open_.empty() && open_.back().Level >= level)
+            open_.pop_back(); // that record's subtree is done
+        const char* nodeName = node.name();
+        if (*nodeName == 0)
+            return true; // text
+        if (!open_.empty() && open_.back().Level == level - 1) {
+            TOpen& record = open_.back();
+            for (size_t k = 0; k < fields_.size(); ++k) {
+                const uint64_t bit = uint64_t{1} << k;
+                if (!(record.Seen & bit) && NameIs(nodeName, fields_[k])) {
+                    record.Seen |= bit;
+                    out_.nodes_[record.First + 1 + k] = TXmlNode(node);
+                    break;
+                }
+            }
+        }
+        if (NameIs(nodeName, name_)) {
+            open_.push_back({out_.nodes_.size(), level, 0});
+            out_.nodes_.push_back(TXmlNode(node));
+            out_.nodes_.resize(out_.nodes_.size() + fields_.size());
+        }
+        return true;
+    }
+
+private:
+    struct TOpen {
+        size_t First; // index of the record in out_.nodes_
+        int Level;
+        uint64_t Seen;
+    };
+    std::string_view name_;
+    std::span<const std::string_view> fields_;
+    TRecords& out_;
+    std::vector<TOpen> open_;
+};
+
+TXmlNode::TRecords TXmlNode::FindRecords(std::string_view name, std::span<const std::string_view> fields) const
+{
+    if (fields.size() > 64)
+        throw Error("Too many fields in one record search");
+    TRecords records;
+    records.fieldCount_ = fields.size();
+    TRecordFinder finder(name, fields, records);
+    pugi::xml_node top = node_;
+    if (top)
+        top.traverse(finder);
+    return records;
 }
 
 std::vector<TXmlNode> TXmlNode::Children() const
@@ -237,7 +307,6 @@ bool TXmlNode::ReadBool(std::string_view name) const { return Child(name).ValueA
 void TXmlDocument::CreateName(std::string_view rootName)
 {
     doc_.reset();
-    buffer_.clear();
     fileName_.clear();
     AppendElement(doc_, rootName);
 }
@@ -246,8 +315,11 @@ namespace {
 
 // Keeps every character of the text as it stands: line breaks inside a value (a lone
 // carriage return included) must survive a save and reload. Parsed as a fragment so that
-// text outside the root element is kept in the tree, where it is found and refused.
-constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_fragment;
+// text outside the root element is kept in the tree, where it is found and refused. A
+// leaf's text is held by the element itself rather than a child node, which halves the
+// nodes a search walks.
+constexpr unsigned kParseOptions =
+    pugi::parse_cdata | pugi::parse_escapes | pugi::parse_fragment | pugi::parse_embed_pcdata;
 
 // The name of the element whose start tag comes last before `offset`: the element a bad
 // character sits in. Empty when there is none.
@@ -269,20 +341,34 @@ std::string ElementBefore(std::string_view text, size_t offset)
 
 } // namespace
 
-void TXmlDocument::Parse(const std::string& where)
+namespace {
+
+char* AllocateText(size_t size)
+{
+    auto* data = static_cast<char*>(pugi::get_memory_allocation_function()(size > 0 ? size : 1));
+    if (!data)
+        throw std::bad_alloc();
+    return data;
+}
+
+} // namespace
+
+void TXmlDocument::Parse(char* data, size_t size, const std::string& where)
 {
     doc_.reset();
     auto invalid = [&](const std::string& reason) -> Error {
         doc_.reset();
         return Error("Invalid XML in " + where + ": " + reason, reason);
     };
-    if (std::optional<TXmlCharFault> fault = FindXmlCharFault(buffer_)) {
-        const std::string element = ElementBefore(buffer_, fault->Offset);
+    const std::string_view text(data, size);
+    if (std::optional<TXmlCharFault> fault = FindXmlCharFault(text)) {
+        const std::string element = ElementBefore(text, fault->Offset);
+        pugi::get_memory_deallocation_function()(data);
         throw invalid(fault->What + (element.empty() ? " before the root element" : " in element " + element) +
                       " (offset " + std::to_string(fault->Offset) + ")");
     }
-    const pugi::xml_parse_result result =
-        doc_.load_buffer_inplace(buffer_.data(), buffer_.size(), kParseOptions, pugi::encoding_utf8);
+    // Parsed in place; the document frees the text with the tree, also when parsing fails.
+    const pugi::xml_parse_result result = doc_.load_buffer_inplace_own(data, size, kParseOptions, pugi::encoding_utf8);
     if (result.status == pugi::status_out_of_memory)
         throw invalid("not enough memory");
     if (!result)
@@ -299,18 +385,26 @@ void TXmlDocument::Parse(const std::string& where)
 void TXmlDocument::LoadFromFile(const std::string& fileName)
 {
     doc_.reset();
-    buffer_.clear();
     fileName_ = fileName;
-    buffer_ = ReadRegularFile(fileName);
-    Parse("\"" + fileName + "\"");
+    char* data = nullptr;
+    size_t size = 0;
+    try {
+        size = ReadRegularFile(fileName, [&](size_t room) { return data = AllocateText(room); });
+    } catch (...) {
+        if (data)
+            pugi::get_memory_deallocation_function()(data);
+        throw;
+    }
+    Parse(data, size, "\"" + fileName + "\"");
 }
 
 void TXmlDocument::LoadFromString(std::string_view text)
 {
     doc_.reset();
     fileName_.clear();
-    buffer_.assign(text);
-    Parse("document");
+    char* data = AllocateText(text.size());
+    std::memcpy(data, text.data(), text.size());
+    Parse(data, text.size(), "document");
 }
 
 bool TXmlDocument::IsEmpty() const

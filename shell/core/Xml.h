@@ -12,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,8 +67,16 @@ public:
     // names leave their slot as none.
     void FindChildren(const std::string_view* names, size_t count, TXmlNode* found) const;
 
+    // The rows of a table: every descendant named `name`, as FindNodes finds them, each
+    // with the first direct child of each of `fields` (none where absent), all found in
+    // one walk of the tree (at most 64 fields).
+    class TRecords;
+    TRecords FindRecords(std::string_view name, std::span<const std::string_view> fields) const;
+
 private:
     friend class TXmlDocument;
+    class TFinder;       // the descendant search
+    class TRecordFinder; // the table search
     explicit TXmlNode(pugi::xml_node node) : node_(node) {}
     TXmlNode Child(std::string_view name) const; // NodeByName that throws when absent
     void SetText(std::string_view name, std::string_view text);
@@ -75,6 +84,19 @@ private:
     const char* TextPtr() const;
 
     pugi::xml_node node_;
+};
+
+// What FindRecords found: for each record, the record element and its field elements.
+class TXmlNode::TRecords {
+public:
+    size_t size() const { return nodes_.size() / (fieldCount_ + 1); }
+    TXmlNode Record(size_t row) const { return nodes_[row * (fieldCount_ + 1)]; }
+    TXmlNode Field(size_t row, size_t field) const { return nodes_[row * (fieldCount_ + 1) + 1 + field]; }
+
+private:
+    friend class TXmlNode;
+    size_t fieldCount_ = 0;
+    std::vector<TXmlNode> nodes_; // per record: the record, then its fields
 };
 
 class TXmlDocument {
@@ -110,9 +132,10 @@ public:
     TXmlNode RequireRoot() const;
 
 private:
-    void Parse(const std::string& where);
+    // Checks and parses `size` bytes at `data`, which the tree takes over (memory from
+    // pugixml's allocation function).
+    void Parse(char* data, size_t size, const std::string& where);
 
-    std::string buffer_; // the text parsed in place; lives as long as the tree
     pugi::xml_document doc_;
     std::string fileName_;
 };

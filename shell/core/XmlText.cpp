@@ -4,11 +4,17 @@
 #include "Rounding.h"
 #include "Utils.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace shell {
 
@@ -134,16 +140,30 @@ double XmlTextToFloat(std::string_view text)
     }
     size_t start = i;
     size_t mantissaDigits = 0;
+    // Plain decimals of up to 15 digits, by far the common case in our files, are
+    // converted on the way: the digits and the power of ten are both exact doubles, so
+    // one division gives the correctly rounded value.
+    uint64_t digits = 0;
+    int fraction = 0;
     while (i < t.size() && IsDigit(t[i])) {
+        digits = digits * 10 + static_cast<uint64_t>(t[i] - '0');
         ++i;
         ++mantissaDigits;
     }
     if (i < t.size() && t[i] == '.') {
         ++i;
         while (i < t.size() && IsDigit(t[i])) {
+            digits = digits * 10 + static_cast<uint64_t>(t[i] - '0');
             ++i;
             ++mantissaDigits;
+            ++fraction;
         }
+    }
+    if (mantissaDigits > 0 && mantissaDigits <= 15 && i == t.size()) {
+        static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double value = static_cast<double>(digits) / kPowers[fraction];
+        return negative ? -value : value;
     }
     if (mantissaDigits == 0)
         throw Error(message);
@@ -274,95 +294,115 @@ size_t DecodeUtf8(const unsigned char* p, size_t left, unsigned long& c)
     return 0;
 }
 
-// A byte that needs a closer look: not ASCII, or a control character other than tab,
-// line feed and carriage return. Written without branches so that the block test below
-// runs on whole vectors.
-inline unsigned char NeedsLook(unsigned char c)
+// A byte that needs a closer look: not ASCII, a control character other than tab, line
+// feed and carriage return, or the "&" that may start a character reference.
+inline bool NeedsLook(unsigned char c)
 {
-    return static_cast<unsigned char>((c >= 0x80) | ((c < 0x20) & (c != 0x9) & (c != 0xA) & (c != 0xD)));
+    return c >= 0x80 || (c < 0x20 && c != 0x9 && c != 0xA && c != 0xD) || c == '&';
 }
 
-std::optional<TXmlCharFault> FindRawFault(std::string_view bytes)
+// Bit k set when byte k of the 16 at p needs a closer look. With SSE2 (every x86-64) the
+// 16 bytes are judged at once; as signed bytes, everything from 0x80 up is below 0x20 too.
+#if defined(__SSE2__)
+inline unsigned LookMask(const unsigned char* p)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t n = bytes.size();
-    constexpr size_t kBlock = 64;
-    size_t i = 0;
-    while (i < n) {
-        if (n - i >= kBlock) {
-            unsigned char any = 0;
-            for (size_t k = 0; k < kBlock; ++k)
-                any |= NeedsLook(p[i + k]);
-            if (!any) {
-                i += kBlock;
-                continue;
-            }
-        }
-        const size_t end = std::min(n, i + kBlock);
-        while (i < end) {
-            const unsigned char b = p[i];
-            if (!NeedsLook(b)) {
-                ++i;
-                continue;
-            }
-            if (b < 0x80)
-                return TXmlCharFault{i, "character U+" + Hex(b, 4) + " is not allowed"};
-            unsigned long c = 0;
-            const size_t length = DecodeUtf8(p + i, n - i, c);
-            if (length == 0)
-                return TXmlCharFault{i, "byte 0x" + Hex(b, 2) + " is not UTF-8"};
-            if (!IsXmlChar(c))
-                return TXmlCharFault{i, "character U+" + Hex(c, 4) + " is not allowed"};
-            i += length;
-        }
-    }
-    return std::nullopt;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i low = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+    const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x9)),
+                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8(0xA))),
+                                         _mm_cmpeq_epi8(v, _mm_set1_epi8(0xD)));
+    const __m128i amp = _mm_cmpeq_epi8(v, _mm_set1_epi8('&'));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(allowed, low), amp)));
 }
-
-// Character references ("&#65;", "&#x41;") naming a character XML does not allow.
-std::optional<TXmlCharFault> FindReferenceFault(std::string_view bytes)
+#else
+inline unsigned LookMask(const unsigned char* p)
 {
-    size_t i = 0;
-    while ((i = bytes.find("&#", i)) != std::string_view::npos) {
-        const size_t start = i;
-        i += 2;
-        int base = 10;
-        if (i < bytes.size() && (bytes[i] == 'x' || bytes[i] == 'X')) {
-            base = 16;
-            ++i;
-        }
-        unsigned long value = 0;
-        size_t digits = 0;
-        for (; i < bytes.size(); ++i, ++digits) {
-            const char ch = bytes[i];
-            int d = -1;
-            if (ch >= '0' && ch <= '9')
-                d = ch - '0';
-            else if (base == 16 && ch >= 'a' && ch <= 'f')
-                d = ch - 'a' + 10;
-            else if (base == 16 && ch >= 'A' && ch <= 'F')
-                d = ch - 'A' + 10;
-            if (d < 0)
-                break;
-            if (value <= 0x10FFFF)
-                value = value * static_cast<unsigned long>(base) + static_cast<unsigned long>(d);
-        }
-        if (digits == 0 || i >= bytes.size() || bytes[i] != ';')
-            continue; // not a reference: the parser judges it
-        if (!IsXmlChar(value))
-            return TXmlCharFault{start, "character reference " + std::string(bytes.substr(start, i + 1 - start)) +
-                                            " is not allowed"};
+    unsigned mask = 0;
+    for (unsigned k = 0; k < 16; ++k)
+        mask |= static_cast<unsigned>(NeedsLook(p[k])) << k;
+    return mask;
+}
+#endif
+
+// The character reference starting at `start` ("&#65;", "&#x41;"), when it names a
+// character XML does not allow. Sets `end` past what was looked at.
+std::optional<TXmlCharFault> CheckReference(std::string_view bytes, size_t start, size_t& end)
+{
+    size_t i = start + 1;
+    end = i;
+    if (i >= bytes.size() || bytes[i] != '#')
+        return std::nullopt;
+    ++i;
+    int base = 10;
+    if (i < bytes.size() && (bytes[i] == 'x' || bytes[i] == 'X')) {
+        base = 16;
+        ++i;
     }
-    return std::nullopt;
+    unsigned long value = 0;
+    size_t digits = 0;
+    for (; i < bytes.size(); ++i, ++digits) {
+        const char ch = bytes[i];
+        int d = -1;
+        if (ch >= '0' && ch <= '9')
+            d = ch - '0';
+        else if (base == 16 && ch >= 'a' && ch <= 'f')
+            d = ch - 'a' + 10;
+        else if (base == 16 && ch >= 'A' && ch <= 'F')
+            d = ch - 'A' + 10;
+        if (d < 0)
+            break;
+        if (value <= 0x10FFFF)
+            value = value * static_cast<unsigned long>(base) + static_cast<unsigned long>(d);
+    }
+    end = i;
+    if (digits == 0 || i >= bytes.size() || bytes[i] != ';')
+        return std::nullopt; // not a reference: the parser judges it
+    if (IsXmlChar(value))
+        return std::nullopt;
+    return TXmlCharFault{start, "character reference " + std::string(bytes.substr(start, i + 1 - start)) +
+                                    " is not allowed"};
 }
 
 } // namespace
 
 std::optional<TXmlCharFault> FindXmlCharFault(std::string_view bytes)
 {
-    std::optional<TXmlCharFault> raw = FindRawFault(bytes);
-    std::optional<TXmlCharFault> reference = FindReferenceFault(raw ? bytes.substr(0, raw->Offset) : bytes);
-    return reference ? reference : raw;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    size_t i = 0;
+    while (i < n) {
+        // Plain text is passed over 16 bytes at a time, straight to the next byte that
+        // needs a look.
+        if (n - i >= 16) {
+            const unsigned mask = LookMask(p + i);
+            if (mask == 0) {
+                i += 16;
+                continue;
+            }
+            i += static_cast<size_t>(std::countr_zero(mask));
+        } else if (!NeedsLook(p[i])) {
+            ++i;
+            continue;
+        }
+        const unsigned char b = p[i];
+        if (b == '&') {
+            size_t next = i + 1;
+            if (std::optional<TXmlCharFault> fault = CheckReference(bytes, i, next))
+                return fault;
+            i = next;
+            continue;
+        }
+        if (b < 0x80)
+            return TXmlCharFault{i, "character U+" + Hex(b, 4) + " is not allowed"};
+        unsigned long c = 0;
+        const size_t length = DecodeUtf8(p + i, n - i, c);
+        if (length == 0)
+            return TXmlCharFault{i, "byte 0x" + Hex(b, 2) + " is not UTF-8"};
+        if (!IsXmlChar(c))
+            return TXmlCharFault{i, "character U+" + Hex(c, 4) + " is not allowed"};
+        i += length;
+    }
+    return std::nullopt;
 }
 
 } // namespace shell

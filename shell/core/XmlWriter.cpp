@@ -29,20 +29,13 @@ void AppendEscaped(std::string& out, const char* s)
     }
 }
 
-pugi::xml_node FirstElement(pugi::xml_node n)
+// The first element from `c` on. Elements follow elements directly in every file of
+// ours; text between them (mixed content, only in hand-made files) is not written.
+pugi::xml_node ElementFrom(pugi::xml_node c)
 {
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element)
-            return c;
-    return {};
-}
-
-pugi::xml_node NextElement(pugi::xml_node n)
-{
-    for (pugi::xml_node c = n.next_sibling(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element)
-            return c;
-    return {};
+    while (c && c.type() != pugi::node_element)
+        c = c.next_sibling();
+    return c;
 }
 
 // The readable layout, produced by an iterative walk (each element opened when reached
@@ -63,7 +56,7 @@ void Serialize(pugi::xml_node root, std::string& out, size_t chunk, Flush flush)
             out.clear();
         }
         out.append(depth * 2, ' ');
-        const pugi::xml_node first = FirstElement(n);
+        const pugi::xml_node first = ElementFrom(n.first_child());
         const char* name = n.name();
         const size_t nameLength = std::strlen(name);
         out += '<';
@@ -92,7 +85,7 @@ void Serialize(pugi::xml_node root, std::string& out, size_t chunk, Flush flush)
         while (true) {
             if (depth == 0)
                 return;
-            const pugi::xml_node next = NextElement(n);
+            const pugi::xml_node next = ElementFrom(n.next_sibling());
             if (next) {
                 n = next;
                 break;

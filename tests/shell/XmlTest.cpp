@@ -584,3 +584,46 @@ TEST(XmlReader, JunkOutsideTheRootIsInvalid)
         EXPECT_EQ(message.rfind(std::string("Invalid XML in document: ") + c.Reason, 0), 0u) << message;
     }
 }
+
+// The rows of a table file in one walk: records at any depth, nested ones too, each with
+// the first direct child of each field name (a field of a nested record is not the
+// outer record's).
+TEST(XmlReader, RecordsWithTheirFields)
+{
+    TXmlDocument doc;
+    doc.LoadFromString("<Library>"
+                       "<Waypoints><WpId>1</WpId><wpname>A</wpname><WpId>9</WpId></Waypoints>"
+                       "<Group><Waypoints><WpName>B</WpName>"
+                       "<Waypoints><WpId>3</WpId></Waypoints><WpId>2</WpId></Waypoints></Group>"
+                       "</Library>");
+    const std::string_view fields[] = {"WpId", "WpName"};
+    const TXmlNode::TRecords records = doc.Root().FindRecords("waypoints", fields);
+    ASSERT_EQ(records.size(), 3u);
+    struct Row {
+        const char* Id;   // nullptr: absent
+        const char* Name; // nullptr: absent
+    } rows[] = {{"1", "A"}, {"2", "B"}, {"3", nullptr}};
+    for (size_t r = 0; r < 3; ++r) {
+        EXPECT_EQ(records.Record(r).Name(), "Waypoints");
+        EXPECT_EQ(records.Field(r, 0).ValueAsString(), rows[r].Id) << r;
+        if (rows[r].Name)
+            EXPECT_EQ(records.Field(r, 1).ValueAsString(), rows[r].Name) << r;
+        else
+            EXPECT_FALSE(records.Field(r, 1)) << r;
+    }
+    EXPECT_EQ(doc.Root().FindNodes("Waypoints").size(), 3u) << "the same records FindNodes finds";
+}
+
+// A value written over one read from a file replaces it (a leaf read from a file holds
+// its text itself).
+TEST(XmlWriter, RewritingALoadedLeaf)
+{
+    TXmlDocument doc;
+    doc.LoadFromString("<R><Rec><A>old</A><B>keep</B><C/></Rec></R>");
+    TXmlNode rec = doc.Root().NodeByName("Rec");
+    rec.WriteString("a", "new");
+    rec.WriteString("C", "filled");
+    rec.WriteString("B", "");
+    EXPECT_EQ(doc.SaveToString(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<R>\r\n  <Rec>\r\n    <A>new</A>\r\n"
+                                  "    <B/>\r\n    <C>filled</C>\r\n  </Rec>\r\n</R>\r\n");
+}
