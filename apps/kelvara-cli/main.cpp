@@ -21,7 +21,7 @@
 #include "shell/core/Folders.h"
 #include "shell/core/Utils.h"
 #include "shell/platform/UserFolders.h"
-#include "shell/ui/ReportCli.h"
+#include "shell/render/ReportCli.h"
 
 #include <exception>
 #include <iostream>

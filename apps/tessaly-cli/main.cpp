@@ -19,7 +19,7 @@
 #include "shell/core/Folders.h"
 #include "shell/core/Utils.h"
 #include "shell/platform/UserFolders.h"
-#include "shell/ui/ReportCli.h"
+#include "shell/render/ReportCli.h"
 
 #include <cstdio>
 #include <exception>

@@ -142,6 +142,28 @@ private:
     TXmlNode first_;
 };
 
+void TXmlNode::SetAttribute(std::string_view name, std::string_view value)
+{
+    RequireNode();
+    if (std::optional<TXmlCharFault> fault = FindXmlCharFault(value))
+        throw Error("Cannot store the value of '" + std::string(name) + "': " + fault->What + ".", fault->What);
+    const std::string text(value);
+    for (pugi::xml_attribute a = node_.first_attribute(); a; a = a.next_attribute())
+        if (SameText(a.name(), name)) {
+            a.set_value(text.c_str());
+            return;
+        }
+    node_.append_attribute(std::string(name).c_str()).set_value(text.c_str());
+}
+
+std::optional<std::string> TXmlNode::Attribute(std::string_view name) const
+{
+    for (pugi::xml_attribute a = node_.first_attribute(); a; a = a.next_attribute())
+        if (SameText(a.name(), name))
+            return std::string(a.value());
+    return std::nullopt;
+}
+
 TXmlNode TXmlNode::FindNode(std::string_view name) const
 {
     TFinder finder(name, nullptr);

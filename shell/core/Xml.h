@@ -7,11 +7,15 @@
 // per level, "\r\n" after every line, empty leaves as empty-element tags (never the
 // root). Element names are compared without regard to case everywhere. Value texts are
 // in XmlText.h, the file handling in AtomicFile.h.
+//
+// The suite's own files carry every value as element text and no attributes; attributes
+// exist for the exchange formats other programs define (GPX positions are attributes).
 
 #include "shell/core/XmlText.h"
 
 #include <pugixml.hpp>
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +43,14 @@ public:
     void WriteFloat(std::string_view name, double value);
     void WriteInteger(std::string_view name, int value);
     void WriteBool(std::string_view name, bool value);
+
+    // Sets an attribute of this element: replaces the value of one of that name (any
+    // case) or appends a new one. Attributes are written in the order they were set. A
+    // value XML cannot hold is refused as WriteString refuses it.
+    void SetAttribute(std::string_view name, std::string_view value);
+    // The value of the attribute of that name (any case), entities replaced, not trimmed;
+    // none when the element has no such attribute.
+    std::optional<std::string> Attribute(std::string_view name) const;
 
     // First descendant of that name, depth first in document order; none if absent.
     TXmlNode FindNode(std::string_view name) const;

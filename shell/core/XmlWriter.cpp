@@ -29,6 +29,41 @@ void AppendEscaped(std::string& out, const char* s)
     }
 }
 
+// An attribute value: the five entities as in text, and the white-space characters as
+// character references, since a parser turns a literal tab or line break inside an
+// attribute into a blank.
+void AppendAttributeEscaped(std::string& out, const char* s)
+{
+    while (*s) {
+        const size_t run = std::strcspn(s, "&<>'\"\t\n\r");
+        out.append(s, run);
+        s += run;
+        switch (*s) {
+        case '&': out.append("&amp;", 5); break;
+        case '<': out.append("&lt;", 4); break;
+        case '>': out.append("&gt;", 4); break;
+        case '\'': out.append("&apos;", 6); break;
+        case '"': out.append("&quot;", 6); break;
+        case '\t': out.append("&#9;", 4); break;
+        case '\n': out.append("&#10;", 5); break;
+        case '\r': out.append("&#13;", 5); break;
+        default: return;
+        }
+        ++s;
+    }
+}
+
+void AppendAttributes(std::string& out, pugi::xml_node n)
+{
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+        out += ' ';
+        out += a.name();
+        out.append("=\"", 2);
+        AppendAttributeEscaped(out, a.value());
+        out += '"';
+    }
+}
+
 // The first element from `c` on. Elements follow elements directly in every file of
 // ours; text between them (mixed content, only in hand-made files) is not written.
 pugi::xml_node ElementFrom(pugi::xml_node c)
@@ -61,6 +96,7 @@ void Serialize(pugi::xml_node root, std::string& out, size_t chunk, Flush flush)
         const size_t nameLength = std::strlen(name);
         out += '<';
         out.append(name, nameLength);
+        AppendAttributes(out, n);
         if (first) {
             out.append(">\r\n", 3);
             n = first;
