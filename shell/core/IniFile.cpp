@@ -5,7 +5,7 @@
 #include "AtomicFile.h"
 #include "XmlText.h"
 
-#include <fstream>
+#include <sstream>
 
 namespace shell {
 
@@ -44,9 +44,14 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName))
 void TIniFile::Load()
 {
     lines_.clear();
-    std::ifstream in(fileName_, std::ios::binary);
-    if (!in)
-        return;
+    std::string text;
+    try {
+        // A regular file only: a FIFO or device in its place must not block the start.
+        text = ReadRegularFile(fileName_);
+    } catch (const Error&) {
+        return; // no settings to read: the defaults apply
+    }
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')

@@ -1,5 +1,6 @@
 #include "ReportTemplate.h"
 
+#include "AtomicFile.h"
 #include "Error.h"
 #include "Utils.h"
 
@@ -526,14 +527,13 @@ TReportTemplate ParseReportTemplate(const std::string& text, const std::string& 
 
 TReportTemplate LoadReportTemplate(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw Error("Cannot read the report template " + path + ".");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad())
-        throw Error("Cannot read the report template " + path + ".");
-    return ParseReportTemplate(ss.str(), ExtractFileName(path));
+    std::string text;
+    try {
+        text = ReadRegularFile(path); // never blocks on a FIFO in the Templates folder
+    } catch (const Error& e) {
+        throw Error("Cannot read the report template " + path + ".", e.Reason());
+    }
+    return ParseReportTemplate(text, ExtractFileName(path));
 }
 
 } // namespace shell
