@@ -30,7 +30,7 @@ std::unique_ptr<shell::TDocumentForm> TMarovinDriver::CreateNew(shell::TfrmMain&
         ShowNotAvailable();
         return nullptr;
     }
-    std::unique_ptr<TfrmBase> form = routePlanForm_(&main);
+    std::unique_ptr<TfrmBase> form = routePlanForm_(main, *this);
     form->Init();
     kind = 1;
     form_ = form.get();
@@ -50,7 +50,7 @@ std::unique_ptr<shell::TDocumentForm> TMarovinDriver::OpenForm(shell::TfrmMain& 
     }
     if (ReadDocumentContents(xml) != ProgramName)
         throw shell::Error("Not a route plan: " + fileName);
-    std::unique_ptr<TfrmBase> form = routePlanForm_(&main);
+    std::unique_ptr<TfrmBase> form = routePlanForm_(main, *this);
     form->OpenVoyage(fileName);
     kind = 1;
     form_ = form.get();
