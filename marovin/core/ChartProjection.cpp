@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kMinutesPerDegree = 60.0;
 // Smallest content shown by FitView, minutes either way.
-constexpr double kMinFitSpan = 30.0;
+constexpr double kMinFitSpan = 10.0;
 // Smallest span across the widget's shorter side when zooming in, minutes.
 constexpr double kMinZoomSpan = 2.0;
 // How far the centre may be panned east or west of Greenwich, minutes.

@@ -64,7 +64,7 @@ std::vector<std::optional<TChartPoint>> ProjectScattered(const std::vector<TGeoP
 std::optional<TChartRect> BoundsOf(const std::vector<std::optional<TChartPoint>>& points);
 
 // The view that shows the content with `marginPx` pixels left free on each side, on a
-// widget of widthPx × heightPx. Content smaller than 30' either way is shown as 30'
+// widget of widthPx × heightPx. Content smaller than 10' either way is shown as 10'
 // (a single waypoint, identical waypoints). Without content: the world between the
 // latitude limits.
 TChartView FitView(const std::optional<TChartRect>& content, double widthPx, double heightPx, double marginPx);

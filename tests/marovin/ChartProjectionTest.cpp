@@ -169,11 +169,11 @@ TEST(ChartProjection, FitViewShowsTheContentWithAMargin)
         // Centred, and tight in one direction unless the content is below the smallest span.
         EXPECT_NEAR(sw.X + ne.X, c.Width, 1e-6) << c.What;
         EXPECT_NEAR(sw.Y + ne.Y, c.Height, 1e-6) << c.What;
-        const bool small = bounds->East - bounds->West < 30 && bounds->North - bounds->South < 30;
+        const bool small = bounds->East - bounds->West < 10 && bounds->North - bounds->South < 10;
         if (!small)
             EXPECT_TRUE(std::fabs(sw.X - margin) < 1e-6 || std::fabs(ne.Y - margin) < 1e-6) << c.What;
         else
-            EXPECT_NEAR(view.MinutesPerPixel, 30 / std::min(c.Width - 2 * margin, c.Height - 2 * margin), 1e-12)
+            EXPECT_NEAR(view.MinutesPerPixel, 10 / std::min(c.Width - 2 * margin, c.Height - 2 * margin), 1e-12)
                 << c.What;
     }
 
