@@ -314,6 +314,13 @@ void TRouteChart::mouseReleaseEvent(QMouseEvent* e)
     emit WaypointClicked(i);
 }
 
+void TRouteChart::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // The first click of the pair has picked the waypoint already; the second must not
+    // step on to another one at the same spot.
+    e->accept();
+}
+
 void TRouteChart::wheelEvent(QWheelEvent* e)
 {
     const double notches = e->angleDelta().y() / 120.0;

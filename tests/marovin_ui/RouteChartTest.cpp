@@ -187,6 +187,17 @@ TEST(RouteChart, ClickingAWaypointMakesItCurrentAndTellsTheWindow)
         }
     }
 
+    // A double click picks once: it does not step on through identical waypoints.
+    // (On screen the second press of the pair arrives as the double-click event.)
+    clicked.clear();
+    const QPoint spot = chart.WaypointPixel(2)->toPoint();
+    QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, spot);
+    QTest::mouseDClick(&chart, Qt::LeftButton, Qt::NoModifier, spot);
+    QTest::mouseRelease(&chart, Qt::LeftButton, Qt::NoModifier, spot);
+    EXPECT_EQ(chart.CurrentWaypoint(), 2);
+    EXPECT_EQ(clicked.count(), 1);
+    QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, chart.WaypointPixel(0)->toPoint());
+
     // Dragging from a waypoint pans the chart and picks nothing.
     clicked.clear();
     const QPointF exact = *chart.WaypointPixel(1);
