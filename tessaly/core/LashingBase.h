@@ -10,6 +10,7 @@
 #include "tessaly/core/CargoSecuring.h"
 
 #include "shell/core/Error.h"
+#include "shell/core/Fields.h"
 
 #include <memory>
 #include <optional>
@@ -67,6 +68,11 @@ struct TParticulars {
     std::string Remarks;
 };
 
+// The particulars' fields in file order: element, control and report names, display
+// format and lower limit. Number fields are never empty; list fields are ordinals of the
+// three lists.
+const shell::TFieldTable<TParticulars>& ParticularsFields();
+
 // Calculation inputs taken from the lists: the vertical index (0 when nothing is
 // selected), the longitudinal position and the friction coefficient μ (the selected
 // text read as a number, 0 when nothing is selected).
@@ -119,17 +125,43 @@ struct TReportValue {
     bool IsNumber = false;
 };
 
+class TLashingDocument;
+// Every report variable as a field of the document: the particulars, the forces and the
+// balance values with their verdicts. Numbers go to the report as "%f %s" (two decimals,
+// a blank and the unit) or "%f" without a unit.
+const shell::TFieldTable<TLashingDocument>& ReportFields();
+
 // The 35 report value names, in the order of the report-values table.
 const std::vector<std::string>& ReportValueNames();
 
 // One cell of the report table "frxDBDataset": text, integer or double.
 using TReportCell = std::variant<std::string, int, double>;
 
+// The report table's cell of a lashing field: the cell's value or the field's Missing.
+TReportCell ReportCellOf(const shell::TFieldValue& value);
+
 // The rows FillReportTable builds: one per lashing row, cells in FieldNames order.
 struct TReportTable {
     std::vector<std::string> FieldNames;
     std::vector<std::vector<TReportCell>> Rows;
 };
+
+// The report table of a lashing table: the fields' report names, and every cell's value
+// or, for a cell without one, the field's Missing value.
+template <class Row>
+TReportTable ReportTableOf(const std::vector<Row>& rows, const shell::TFieldTable<Row>& fields)
+{
+    TReportTable t;
+    for (const shell::TField<Row>& f : fields)
+        t.FieldNames.push_back(f.Report);
+    for (const Row& r : rows) {
+        std::vector<TReportCell> cells;
+        for (const shell::TField<Row>& f : fields)
+            cells.push_back(ReportCellOf(f.ValueOrMissing(r)));
+        t.Rows.push_back(std::move(cells));
+    }
+    return t;
+}
 
 // Name of the report dataset the templates use.
 inline constexpr const char* ReportDatasetName = "frxDBDataset";
