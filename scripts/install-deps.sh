@@ -7,12 +7,17 @@ packages=(
   cmake g++ make
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-svg-dev
+  qt6-charts-dev
+  libqt6opengl6-dev # Qt Charts' CMake package looks for Qt OpenGL's, packaged apart
   libpugixml-dev
   googletest libgtest-dev libgmock-dev
   libbenchmark-dev
   xvfb xauth
   fonts-dejavu-core
   poppler-utils
+  # the sanitizer build and the fuzz targets (scripts/sanitize.sh, ./fuzz.sh): clang and
+  # the libFuzzer of its version
+  clang libfuzzer-14-dev
 )
 
 missing=()

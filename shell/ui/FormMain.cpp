@@ -7,6 +7,7 @@
 #include "shell/core/Error.h"
 #include "shell/core/IniFile.h"
 #include "shell/core/Utils.h"
+#include "shell/core/WindowBounds.h"
 #include "shell/core/Xml.h"
 #include "shell/platform/UserFolders.h"
 
@@ -44,6 +45,18 @@ namespace {
 QString Q(const std::string& s)
 {
     return QString::fromStdString(s);
+}
+
+// The window of that size placed on its screen's work area (see PlaceMainWindow).
+TScreenRect PlaceOnScreen(const QWidget& window, QSize size)
+{
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    QRect area = screen ? screen->availableGeometry() : QRect();
+    QRect desktop = screen ? screen->virtualGeometry() : QRect();
+    QSize frame = window.frameGeometry().size() - window.size(); // none before the first show
+    return PlaceMainWindow({size.width(), size.height()}, {window.minimumWidth(), window.minimumHeight()},
+                           {frame.width(), frame.height()}, {area.x(), area.y(), area.width(), area.height()},
+                           desktop.left(), desktop.top());
 }
 
 // A status bar panel of a given width that may shrink to its minimum.
@@ -405,12 +418,13 @@ void TfrmMain::PrepareFolders()
 void TfrmMain::LoadSettings()
 {
     TIniFile ini(folders_.IniFileName);
-    int top = ini.ReadInteger("MainForm", "Top", -1);
-    int left = ini.ReadInteger("MainForm", "Left", -1);
+    // The stored Top and Left do not decide where the window shows: it is centred. The
+    // stored size may be anything the file holds and is fitted to the screen at once.
     int height = ini.ReadInteger("MainForm", "Height", description_.DefaultHeight);
     int width = ini.ReadInteger("MainForm", "Width", description_.DefaultWidth);
-    move(left, top);
-    resize(width, height);
+    TScreenRect placed = PlaceOnScreen(*this, {width, height});
+    move(placed.Left, placed.Top);
+    resize(placed.Width, placed.Height);
     if (driver_)
         driver_->LoadSettings(*this, ini);
 }
@@ -431,14 +445,9 @@ void TfrmMain::SaveSettings()
 
 void TfrmMain::CentreOnWorkArea()
 {
-    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect area = screen->availableGeometry();
-    QRect desktop = screen->virtualGeometry();
-    int x = area.left() + (area.width() - frameGeometry().width()) / 2;
-    int y = area.top() + (area.height() - frameGeometry().height()) / 2;
-    move(std::max(x, desktop.left()), std::max(y, desktop.top()));
+    TScreenRect placed = PlaceOnScreen(*this, size());
+    resize(placed.Width, placed.Height);
+    move(placed.Left, placed.Top);
 }
 
 void TfrmMain::showEvent(QShowEvent* event)

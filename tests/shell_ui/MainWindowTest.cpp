@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStatusTipEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -490,6 +492,46 @@ TEST_F(MainWindowTest, SettingsThatCannotBeWrittenKeepTheWindowOpen)
     EXPECT_EQ(platform.Messages[0].Caption, "Tessaly");
     EXPECT_EQ(platform.Messages[0].Text, "Unable to write to " + ini + ".");
     std::filesystem::remove_all(ini);
+}
+
+// A size from the settings file is fitted to the screen's work area and the minimum
+// before the window asks for it, and the fitted size is what the next close writes back.
+TEST_F(MainWindowTest, StoredWindowSizeIsFittedToTheScreenAndWrittenBackFitted)
+{
+    QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    description.MinWidth = 300;
+    description.MinHeight = 200;
+    description.DefaultWidth = 400;
+    description.DefaultHeight = 300;
+    struct {
+        const char *width, *height;
+        int expectedWidth, expectedHeight;
+    } const cases[] = {
+        {"2147483647", "100000", area.width(), area.height()},
+        {"0x7fffffff", "0", area.width(), 200},
+        {"$7FFFFFFF", "-2147483648", area.width(), 200},
+        {"350", "250", 350, 250},
+        {"-7", "junk", 300, 300},
+    };
+    std::string iniFile = main->Folders().IniFileName;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+        WriteFile(iniFile, std::string("[MainForm]\nTop=2147483647\nLeft=-2147483648\nWidth=") + c.width +
+                               "\nHeight=" + c.height + "\n");
+        TfrmMain window(description);
+        EXPECT_EQ(window.size(), QSize(c.expectedWidth, c.expectedHeight));
+        // Once shown, the window manager's frame counts too: the framed window fits.
+        window.show();
+        QSize frame = window.frameGeometry().size() - window.size();
+        QSize shown(std::min(c.expectedWidth, area.width() - frame.width()),
+                    std::min(c.expectedHeight, area.height() - frame.height()));
+        EXPECT_EQ(window.size(), shown);
+        EXPECT_TRUE(area.contains(window.frameGeometry()));
+        EXPECT_TRUE(window.close());
+        TIniFile ini(iniFile);
+        EXPECT_EQ(ini.ReadInteger("MainForm", "Width", 0), shown.width());
+        EXPECT_EQ(ini.ReadInteger("MainForm", "Height", 0), shown.height());
+    }
 }
 
 TEST(ApplicationErrorDisplay, FullStopRule)
