@@ -13,6 +13,9 @@ packages=(
   xvfb xauth
   fonts-dejavu-core
   poppler-utils
+  fp-utils
+  dpkg-dev file
+  desktop-file-utils xdg-utils shared-mime-info libfile-mimeinfo-perl
 )
 
 missing=()

@@ -1,6 +1,7 @@
 // Tessaly: start-up of the program.
 #include "shell/ui/Application.h"
 #include "shell/ui/FormMain.h"
+#include "shell/ui/StartUp.h"
 #include "tessaly/ui/TessalyProgram.h"
 
 int main(int argc, char** argv)
@@ -8,5 +9,6 @@ int main(int argc, char** argv)
     shell::TApplication app(argc, argv, "Tessaly");
     shell::TfrmMain frmMain(tessaly::Description());
     frmMain.show();
+    shell::CompleteStartUp(frmMain, app.arguments());
     return app.exec();
 }

@@ -2,12 +2,14 @@
 
 #include "FormAbout.h"
 #include "Platform.h"
+#include "ReportOutput.h"
 #include "Utils.h"
 #include "VistaFuncs.h"
 #include "shell/core/Error.h"
 #include "shell/core/IniFile.h"
 #include "shell/core/Utils.h"
 #include "shell/core/Xml.h"
+#include "shell/platform/InstalledFiles.h"
 #include "shell/platform/UserFolders.h"
 
 #include <QAction>
@@ -435,6 +437,8 @@ void TfrmMain::SetFileName(const std::string& name)
 {
     currentFileName_ = name;
     UpdateCaption();
+    // Report exports go beside the document, under its name.
+    SetReportDocument(!frmBase_ ? std::string() : name.empty() ? folders_.ArchiveFolder + UntitledName() : name);
 }
 
 std::string TfrmMain::UntitledName() const
@@ -533,7 +537,19 @@ void TfrmMain::OpenDocument()
     std::string fileName;
     if (!Platform().OpenFileDialog(options, fileName))
         return;
+    LoadDocument(fileName);
+}
 
+void TfrmMain::OpenFile(const std::string& fileName)
+{
+    RunGuarded([&] {
+        if (CloseDocument())
+            LoadDocument(fileName);
+    });
+}
+
+void TfrmMain::LoadDocument(const std::string& fileName)
+{
     // Unreadable files and XML the reader rejects end here with the reader's message.
     TXmlDocument xml;
     xml.LoadFromFile(fileName);
@@ -651,7 +667,7 @@ void TfrmMain::Calculate()
 
 void TfrmMain::HelpContents()
 {
-    ShellOpen(description_.HelpFile);
+    ShellOpen(HelpTarget(description_.HelpFile));
 }
 
 void TfrmMain::ShowAbout()
