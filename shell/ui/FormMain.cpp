@@ -3,6 +3,7 @@
 #include "FormAbout.h"
 #include "Platform.h"
 #include "ReportOutput.h"
+#include "SvgIcon.h"
 #include "Utils.h"
 #include "VistaFuncs.h"
 #include "shell/core/Error.h"
@@ -86,7 +87,7 @@ TfrmMain::TfrmMain(const TProgramDescription& description, QWidget* parent)
     setFont(f);
     setMinimumSize(description_.MinWidth, description_.MinHeight);
     setWindowTitle(description_.Name);
-    setWindowIcon(QIcon(":/shell/icons/" + description_.Name.toLower() + ".svg"));
+    setWindowIcon(SvgIcon(":/shell/icons/" + description_.Name.toLower() + ".svg"));
     if (description_.Driver)
         driver_ = description_.Driver();
 
@@ -129,7 +130,7 @@ TfrmMain::~TfrmMain()
 void TfrmMain::BuildCommands()
 {
     for (const TCommand& c : description_.Commands) {
-        auto* a = new QAction(QIcon(c.Icon), c.Caption, this);
+        auto* a = new QAction(SvgIcon(c.Icon), c.Caption, this);
         a->setObjectName("act" + c.Id);
         QString hint = c.Hint;
         if (description_.HintShowsShortcut && !c.Shortcut.isEmpty())

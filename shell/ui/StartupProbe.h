@@ -1,7 +1,8 @@
 #pragma once
 // Start-up benchmark probe, compiled into benchmark builds only: once the window has been
-// exposed and drawn for the first time, prints "shown <ns>" (CLOCK_MONOTONIC, the clock
-// the benchmark reads when it starts the process) and quits. The bare Qt window the
+// exposed and drawn for the first time, prints "shown <wall ns> <cpu ns>" (CLOCK_MONOTONIC,
+// the clock the benchmark reads when it starts the process, and the CPU time the process
+// has used so far, which a busy machine does not inflate) and quits. The bare Qt window the
 // programs are measured against uses the same probe.
 
 #include <QCoreApplication>
@@ -29,9 +30,11 @@ protected:
                 done_ = true;
                 // Queued, so the expose event (and the paint it triggers) completes first.
                 QTimer::singleShot(0, [] {
-                    timespec now{};
+                    timespec now{}, cpu{};
                     clock_gettime(CLOCK_MONOTONIC, &now);
-                    std::printf("shown %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+                    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+                    std::printf("shown %lld %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+                                static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec);
                     std::fflush(stdout);
                     QCoreApplication::exit(0);
                 });
