@@ -3,13 +3,21 @@
 //   marovin-cli leg LAT1 LON1 LAT2 LON2     course and distance of one rhumb-line leg
 //   marovin-cli values FILE.mvx             open as the program does, calculate, print values
 //   marovin-cli resave FILE.mvx OUT.mvx     open as the program does, write the route plan
+//   (a position the calculation refuses: the command's work is done, the error printed
+//   and the exit status 1, as the program opens such a route and reports the error)
 //   marovin-cli library FILE.xml OUT.xml    load a waypoint library and save it to OUT
 //   marovin-cli export-route FILE.mvx OUT.txt, pdf-route FILE.mvx OUT.pdf    the route report
 //   marovin-cli export-library LIB.xml OUT.txt, pdf-library LIB.xml OUT.pdf  the library report
+//   marovin-cli export-gpx FILE.mvx OUT.gpx, import-gpx FILE.gpx OUT.mvx      route <-> GPX
+//   marovin-cli export-library-gpx LIB.xml OUT.gpx, import-library-gpx FILE.gpx LIB.xml
+//   marovin-cli export-csv FILE.mvx OUT.csv                                    the route as CSV
 //
 // Exit status: 0 success, 1 a file or position error, 2 wrong usage.
 // Each subcommand is one function in the command table below.
 
+#include "marovin/core/Gpx.h"
+#include "marovin/core/PassageTiming.h"
+#include "marovin/core/RouteCsv.h"
 #include "marovin/core/RoutePlan.h"
 #include "marovin/core/RouteReportData.h"
 #include "marovin/core/UtilsMarovin.h"
@@ -19,6 +27,7 @@
 #include "shell/core/Error.h"
 #include "shell/core/Folders.h"
 #include "shell/core/Utils.h"
+#include "shell/core/Xml.h"
 #include "shell/platform/UserFolders.h"
 #include "shell/render/ReportCli.h"
 
@@ -51,22 +60,55 @@ using shell::cli::TCommand;
     return folders;
 }
 
+// A route plan opened as the program opens it. A position the route calculation refuses
+// does not close the plan: the program shows it with the legs it could compute and reports
+// the error, so the commands do their work and then report it (exit status 1).
+struct TOpenedRoute {
+    std::unique_ptr<marovin::TRoutePlan> Plan; // none when the file could not be opened
+    std::string CalcError;                     // the calculation's error, if any
+};
+
 // The program's Open: the "Marovin" header, OpenVoyage, then the calculation that follows
-// every open. Prints the error and returns none on failure.
-std::unique_ptr<marovin::TRoutePlan> OpenRoutePlan(const std::string& fileName)
+// every open. Prints the error and returns no plan when the file cannot be opened.
+TOpenedRoute OpenRoutePlan(const std::string& fileName)
 {
+    TOpenedRoute opened;
     auto plan = std::make_unique<marovin::TRoutePlan>();
     try {
         marovin::OpenRoutePlanAsProgram(*plan, fileName);
-        return plan;
     } catch (const marovin::TOpenError& e) {
         PrintError(e.what());
         if (!e.Reason.empty())
             PrintError(e.Reason);
+        return opened;
+    } catch (const marovin::EConvertError& e) {
+        // Only the calculation after a complete OpenVoyage throws this: the plan is open.
+        opened.CalcError = e.what();
     } catch (const std::exception& e) {
         PrintError(e.what());
+        return opened;
     }
-    return nullptr;
+    opened.Plan = std::move(plan);
+    return opened;
+}
+
+// The status of a command that did its work on an opened route: its own failure first,
+// then the calculation error of the open.
+int Finish(const TOpenedRoute& opened, int status)
+{
+    if (opened.CalcError.empty())
+        return status;
+    PrintError(opened.CalcError);
+    return ExitFailure;
+}
+
+// After a refused position the legs beyond it keep no calculated distance, so times
+// worked out from them would be false: outputs of such a route show no passage timing.
+// (The timing stays in a route that is only resaved.)
+void DropStaleTiming(TOpenedRoute& opened)
+{
+    if (!opened.CalcError.empty() && opened.Plan)
+        marovin::SetPassageTiming(opened.Plan->tblRoute, 0, "");
 }
 
 // A waypoint library as OpenLibrary reads it. Prints the error and returns none on failure.
@@ -124,23 +166,29 @@ int RunLeg(const TArgs& args)
 
 int RunValues(const TArgs& args)
 {
-    std::unique_ptr<marovin::TRoutePlan> plan = OpenRoutePlan(args[0]);
-    if (!plan)
+    TOpenedRoute opened = OpenRoutePlan(args[0]);
+    if (!opened.Plan)
         return ExitFailure;
-    const std::vector<shell::TReportDataset> datasets = marovin::RouteDatasets(*plan);
+    DropStaleTiming(opened);
+    const std::vector<shell::TReportDataset> datasets = marovin::RouteDatasets(*opened.Plan);
     std::string out;
     PrintDataset(out, datasets[0], false); // frxDsRoute: the one header record
     PrintDataset(out, datasets[1], true);  // frxDsRouteWaypoints[N], N from 1
-    std::cout << out;
-    return ExitOk;
+    // Passage timing, when the route has it (otherwise these have no rows).
+    const std::vector<shell::TReportDataset> timing = marovin::RouteTimingDatasets(*opened.Plan);
+    PrintDataset(out, timing[0], false); // frxDsRouteTiming
+    PrintDataset(out, timing[1], true);  // frxDsRouteTimes[N]
+    std::cout << out << std::flush;
+    return Finish(opened, ExitOk);
 }
 
 int RunResave(const TArgs& args)
 {
-    std::unique_ptr<marovin::TRoutePlan> plan = OpenRoutePlan(args[0]);
-    if (!plan)
+    const TOpenedRoute opened = OpenRoutePlan(args[0]);
+    if (!opened.Plan)
         return ExitFailure;
-    return Save(args[1], [&] { plan->WriteRoutePlan(args[1]); }) ? ExitOk : ExitFailure;
+    const bool saved = Save(args[1], [&] { opened.Plan->WriteRoutePlan(args[1]); });
+    return Finish(opened, saved ? ExitOk : ExitFailure);
 }
 
 int RunLibrary(const TArgs& args)
@@ -155,10 +203,12 @@ int RunLibrary(const TArgs& args)
 // Templates folder; the missing-template message on failure.
 int RunRouteReport(const TArgs& args, shell::TReportCliFormat format)
 {
-    std::unique_ptr<marovin::TRoutePlan> plan = OpenRoutePlan(args[0]);
-    if (!plan)
+    TOpenedRoute opened = OpenRoutePlan(args[0]);
+    if (!opened.Plan)
         return ExitFailure;
-    return shell::RunReportCommand(marovin::RouteReportSource(*plan, SuiteFolders().TemplatesFolder), args[1], format);
+    DropStaleTiming(opened);
+    return Finish(opened, shell::RunReportCommand(
+                              marovin::RouteReportSource(*opened.Plan, SuiteFolders().TemplatesFolder), args[1], format));
 }
 
 int RunLibraryReport(const TArgs& args, shell::TReportCliFormat format)
@@ -169,11 +219,110 @@ int RunLibraryReport(const TArgs& args, shell::TReportCliFormat format)
     return shell::RunReportCommand(marovin::LibraryReportSource(*plan, SuiteFolders().TemplatesFolder), args[1], format);
 }
 
+// A GPX file read whole; prints "Can't import file: <path>" and the reason on failure.
+std::optional<marovin::TGpxData> ImportGpx(const std::string& fileName)
+{
+    try {
+        return marovin::LoadGpxFile(fileName);
+    } catch (const std::exception& e) {
+        PrintError("Can't import file: " + fileName);
+        PrintError(e.what());
+    }
+    return std::nullopt;
+}
+
+int RunExportGpx(const TArgs& args)
+{
+    TOpenedRoute opened = OpenRoutePlan(args[0]);
+    if (!opened.Plan)
+        return ExitFailure;
+    DropStaleTiming(opened);
+    const bool saved = Save(args[1], [&] {
+        shell::TXmlDocument doc;
+        marovin::BuildRouteGpx(*opened.Plan, doc);
+        doc.SaveToFile(args[1]);
+    });
+    return Finish(opened, saved ? ExitOk : ExitFailure);
+}
+
+int RunImportGpx(const TArgs& args)
+{
+    const std::optional<marovin::TGpxData> gpx = ImportGpx(args[0]);
+    if (!gpx)
+        return ExitFailure;
+    marovin::TRoutePlan plan;
+    try {
+        marovin::RoutePlanFromGpx(plan, *gpx);
+    } catch (const std::exception& e) {
+        PrintError("Can't import file: " + args[0]);
+        PrintError(e.what());
+        return ExitFailure;
+    }
+    return Save(args[1], [&] { plan.WriteRoutePlan(args[1]); }) ? ExitOk : ExitFailure;
+}
+
+int RunExportLibraryGpx(const TArgs& args)
+{
+    std::unique_ptr<marovin::TRoutePlan> plan = OpenLibrary(args[0]);
+    if (!plan)
+        return ExitFailure;
+    return Save(args[1], [&] {
+        shell::TXmlDocument doc;
+        marovin::BuildLibraryGpx(plan->tblLibrary, doc);
+        doc.SaveToFile(args[1]);
+    }) ? ExitOk : ExitFailure;
+}
+
+// Adds the GPX's waypoints to LIB.xml, which is created when missing. Nothing is written
+// unless the GPX file and the library were both read whole.
+int RunImportLibraryGpx(const TArgs& args)
+{
+    const std::string& library = args[1];
+    const std::optional<marovin::TGpxData> gpx = ImportGpx(args[0]);
+    if (!gpx)
+        return ExitFailure;
+    marovin::TRoutePlan plan;
+    if (shell::FileExists(library)) {
+        try {
+            shell::TXmlDocument doc;
+            doc.LoadFromFile(library);
+            if (!doc.IsEmpty() && !shell::SameText(doc.Root().Name(), "Library")) {
+                PrintError("Unknown file format: " + library);
+                return ExitFailure;
+            }
+            plan.OpenLibrary(library);
+        } catch (const std::exception& e) {
+            PrintError(e.what());
+            return ExitFailure;
+        }
+    }
+    try {
+        marovin::ImportGpxWaypoints(plan, *gpx);
+    } catch (const std::exception& e) {
+        PrintError("Can't import file: " + args[0]);
+        PrintError(e.what());
+        return ExitFailure;
+    }
+    return Save(library, [&] { plan.SaveLibrary(library); }) ? ExitOk : ExitFailure;
+}
+
+int RunExportCsv(const TArgs& args)
+{
+    TOpenedRoute opened = OpenRoutePlan(args[0]);
+    if (!opened.Plan)
+        return ExitFailure;
+    DropStaleTiming(opened);
+    const bool saved = Save(args[1], [&] { marovin::WriteRouteCsv(*opened.Plan, args[1]); });
+    return Finish(opened, saved ? ExitOk : ExitFailure);
+}
+
 const TCommand Commands[] = {
     {"leg", 4, "LAT1 LON1 LAT2 LON2",
      "course and distance from LAT1 LON1 to LAT2 LON2, positions as typed (22-12.3N 122-12.3W)", RunLeg},
     {"values", 1, "FILE.mvx",
-     "open and calculate as Marovin does; print frxDsRoute and frxDsRouteWaypoints values", RunValues},
+     "open and calculate as Marovin does; print frxDsRoute and frxDsRouteWaypoints values, and the "
+     "passage timing (frxDsRouteTiming, frxDsRouteTimes) when set",
+     RunValues},
     {"resave", 2, "FILE.mvx OUT.mvx", "open as Marovin does and write the route plan file to OUT.mvx",
      RunResave},
     {"library", 2, "FILE.xml OUT.xml", "load a waypoint library and save it to OUT.xml", RunLibrary},
@@ -185,6 +334,17 @@ const TCommand Commands[] = {
      [](const TArgs& a) { return RunLibraryReport(a, shell::TReportCliFormat::Text); }},
     {"pdf-library", 2, "LIB.xml OUT.pdf", "write the library report (RepLibrary.fr3) as PDF",
      [](const TArgs& a) { return RunLibraryReport(a, shell::TReportCliFormat::Pdf); }},
+    {"export-gpx", 2, "FILE.mvx OUT.gpx", "write the route as one GPX 1.1 route (<rte>)", RunExportGpx},
+    {"import-gpx", 2, "FILE.gpx OUT.mvx",
+     "write a new route plan from the GPX file's first route, or from its waypoints when it has none",
+     RunImportGpx},
+    {"export-library-gpx", 2, "LIB.xml OUT.gpx", "write the waypoint library as GPX 1.1 waypoints (<wpt>)",
+     RunExportLibraryGpx},
+    {"import-library-gpx", 2, "FILE.gpx LIB.xml",
+     "add the GPX file's waypoints to the library LIB.xml (created when missing), numbered after the highest",
+     RunImportLibraryGpx},
+    {"export-csv", 2, "FILE.mvx OUT.csv", "write the route as comma-separated values for spreadsheets",
+     RunExportCsv},
 };
 
 const char* const kUsageNote =

@@ -3,6 +3,7 @@
 #include "shell/core/Utils.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace kelvara {
@@ -27,7 +28,46 @@ double Ratio(double k, double t, double length)
     return std::fabs(k * t / length);
 }
 
+// The change of draught from the marks to their perpendicular when the draught line runs
+// straight from amidships through the marks: `rise` is the draught at the marks less the
+// draught amidships, `span` the position of the marks from amidships and `k` that of the
+// marks from their perpendicular (both positive forward). NaN when the span is zero.
+double AlongHalf(double k, double rise, double span)
+{
+    if (shell::IsZeroValue(span))
+        return kUndefined;
+    return -k * rise / span;
+}
+
 } // namespace
+
+std::string FormatMessageNumber(double x)
+{
+    if (x == 0)
+        return "0";
+    if (!std::isfinite(x))
+        return std::isnan(x) ? "NAN" : (x > 0 ? "INF" : "-INF");
+    // The 15 significant digits and the decimal exponent after rounding.
+    const std::string sci = shell::FormatC("%.14e", std::fabs(x));
+    const size_t e = sci.find('e');
+    std::string digits = sci.substr(0, 1) + sci.substr(2, e - 2);
+    const int exponent = std::atoi(sci.c_str() + e + 1);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    std::string text = x < 0 ? "-" : "";
+    if (exponent < -5 || exponent >= 15) {
+        text += digits.substr(0, 1);
+        if (digits.size() > 1)
+            text += "." + digits.substr(1);
+        return text + "E" + std::to_string(exponent);
+    }
+    if (exponent < 0)
+        return text + "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    const size_t intDigits = static_cast<size_t>(exponent) + 1;
+    if (digits.size() <= intDigits)
+        return text + digits + std::string(intDigits - digits.size(), '0');
+    return text + digits.substr(0, intDigits) + "." + digits.substr(intDigits);
+}
 
 double TDraftCalc::Lookup(double x, double THydrostaticRow::*column, bool withMessages) const
 {
@@ -43,8 +83,8 @@ double TDraftCalc::Lookup(double x, double THydrostaticRow::*column, bool withMe
         if (withMessages && Notify)
             Notify(TMessageType::Information,
                    "Value of input draft more than maximum table draft value.\n\r"
-                   "Input Draft = " + shell::FormatNumber15(x) + "\n\r"
-                   "Maximum Table Draft = " + shell::FormatNumber15(last.Draft) + "\n\r"
+                   "Input Draft = " + FormatMessageNumber(x) + "\n\r"
+                   "Maximum Table Draft = " + FormatMessageNumber(last.Draft) + "\n\r"
                    "Using Maximum Table Draft.\n\r");
         return last.*column;
     }
@@ -52,8 +92,8 @@ double TDraftCalc::Lookup(double x, double THydrostaticRow::*column, bool withMe
         if (withMessages && Notify)
             Notify(TMessageType::Information,
                    "Value of input draft less than minimum table draft value.\n\r"
-                   "Input Draft = " + shell::FormatNumber15(x) + "\n\r"
-                   "Minimum Table Draft = " + shell::FormatNumber15(first.Draft) + "\n\r"
+                   "Input Draft = " + FormatMessageNumber(x) + "\n\r"
+                   "Minimum Table Draft = " + FormatMessageNumber(first.Draft) + "\n\r"
                    "Using Minimum Table Draft.");
         return first.*column;
     }
@@ -119,36 +159,24 @@ double TDraftCalc::CalcMidCor(double dFore, double dAft, double dMid) const
 
 double TDraftCalc::CalcFwdCorHullDef(double dFore, double dAft, double dMid) const
 {
-    double t = dFore - dAft;
-    if (shell::IsZeroValue(t))
-        return 0;
-    double a = CalcDistFwdPP(dFore);
-    double b = CalcDistAftPP(dAft);
-    double length = lbp - b + a;
     double meanEnds = (dFore + dAft) / 2;
-    double magnitude;
     if (shell::IsZeroValue(meanEnds - dMid))
-        magnitude = Ratio(a, t, length);
-    else // slope between the forward and amidships draughts over the half length
-        magnitude = Ratio(a, std::fabs(dFore - dMid), lbp / 2 + a);
-    return Signed(magnitude, t, a);
+        return CalcFwdCor(dFore, dAft); // no deflection: the straight line through the ends
+    // Hogged or sagged: the forward half alone, from amidships to the fore marks, which lie
+    // lbp/2 + a forward of amidships; the sign comes from that slope, not from the trim.
+    double a = CalcDistFwdPP(dFore);
+    return AlongHalf(a, dFore - dMid, lbp / 2 + a);
 }
 
 double TDraftCalc::CalcAftCorHullDef(double dFore, double dAft, double dMid) const
 {
-    double t = dFore - dAft;
-    if (shell::IsZeroValue(t))
-        return 0;
-    double a = CalcDistFwdPP(dFore);
-    double b = CalcDistAftPP(dAft);
-    double length = lbp - b + a;
     double meanEnds = (dFore + dAft) / 2;
-    double magnitude;
     if (shell::IsZeroValue(meanEnds - dMid))
-        magnitude = Ratio(b, t, length);
-    else // in the half length the aft distance is added, in the length it is subtracted
-        magnitude = Ratio(b, std::fabs(dAft - dMid), lbp / 2 + b);
-    return Signed(magnitude, t, b);
+        return CalcAftCor(dFore, dAft);
+    // The aft half alone: the aft marks lie lbp/2 - b abaft amidships (b positive forward
+    // of the aft perpendicular), and the slope runs from amidships to them.
+    double b = CalcDistAftPP(dAft);
+    return AlongHalf(b, dAft - dMid, -(lbp / 2 - b));
 }
 
 double TDraftCalc::CalcMidCorHullDef(double dFore, double dAft, double dMid) const
@@ -170,8 +198,7 @@ double TDraftCalc::CalcListCor(double dMidPort, double dMidStbd) const
     double ts = CalcTPC(dMidStbd);
     if (shell::IsZeroValue(tp - ts))
         return 0;
-    // The factor is 6 in metric and imperial surveys alike.
-    return std::fabs((ts - tp) * 6 * (dMidStbd - dMidPort));
+    return std::fabs((ts - tp) * listFactor * (dMidStbd - dMidPort));
 }
 
 } // namespace kelvara

@@ -9,6 +9,7 @@
 #include "kelvara/core/DataModule.h"
 #include "kelvara/core/Types.h"
 
+#include <string>
 #include <vector>
 
 namespace kelvara {
@@ -21,6 +22,9 @@ public:
     double lbp = 0;
     // Receives the range messages of CalcDisplacement; may be empty.
     TNotifier Notify;
+    // List correction factor: 6 with TPC in t/cm and draughts in metres; 0.72 (6 x 12 / 100)
+    // with TPC in t/in and draughts in feet.
+    double listFactor = 6;
 
     TDraftCalc() = default;
     TDraftCalc(const std::vector<THydrostaticRow>* table, double aLbp, TNotifier notify = {})
@@ -36,10 +40,15 @@ public:
     double CalcDistAftPP(double aDraft) const; // aft marks from the aft perpendicular
     double CalcDistMidPP(double aDraft) const; // midship marks from amidships
 
-    // Perpendicular corrections from the mean draughts at the marks. Zero when the ship
-    // is on an even keel (fore and aft means equal within 1e-7). When the length between
-    // the marks (or, with hull deflection, the half length) is zero the correction is
-    // undefined and NaN comes back: the survey treats that as missing input.
+    // Perpendicular corrections from the mean draughts at the marks. Mark distances are
+    // positive forward of their perpendicular (or of amidships). Without hull deflection
+    // the draught line runs straight from the fore to the aft marks, and every correction
+    // is zero on an even keel (fore and aft means equal within 1e-7). With hull deflection
+    // (the Hull-deflection operations, when the midship mean differs from the mean of the
+    // ends) each end is extrapolated along its own half: forward from amidships to the
+    // fore marks, aft from amidships to the aft marks. When the length between the marks
+    // (or the half length) is zero the correction is undefined and NaN comes back: the
+    // survey treats that as missing input.
     double CalcFwdCor(double dFore, double dAft) const;
     double CalcAftCor(double dFore, double dAft) const;
     double CalcMidCor(double dFore, double dAft, double dMid) const;
@@ -53,5 +62,10 @@ public:
 private:
     double Lookup(double x, double THydrostaticRow::*column, bool withMessages) const;
 };
+
+// A number of the range messages: up to 15 significant digits, fixed-point from 0.00001
+// up to 15 integer digits ("0.00005", "1.5"), otherwise scientific with "E" and a bare
+// exponent ("1E20", "-2.5E-7").
+std::string FormatMessageNumber(double x);
 
 } // namespace kelvara

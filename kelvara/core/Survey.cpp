@@ -16,11 +16,11 @@ constexpr const char* kVersion = "9.1.0.1";
 
 // Offset of the mean of means at which the two MCT values are taken (m or ft alike).
 constexpr double kMeanOfMeansOffset = 0.5;
-// The density-correction threshold: a fixed value, not the table density.
+// The density a manual survey's hydrostatic values are taken to be made at (t/m3).
 constexpr double kStandardDensity = 1.025;
 
 struct TUnitFactors {
-    double ListFactor;  // list correction
+    double ListFactor;  // list correction: 6 for t/cm and metres, 6 x 12 / 100 for t/in and feet
     double FirstTrim;   // first trim correction
     double SecondTrim;  // second trim correction
 };
@@ -28,8 +28,8 @@ struct TUnitFactors {
 TUnitFactors FactorsOf(TProgramState state)
 {
     switch (state) {
-    case TProgramState::psManualImperial: return {0.72, 12, 6};
-    case TProgramState::psAutoImperial: return {6, 12, 6};
+    case TProgramState::psManualImperial:
+    case TProgramState::psAutoImperial: return {0.72, 12, 6};
     default: return {6, 100, 50};
     }
 }
@@ -89,11 +89,35 @@ double SecondTrimCorrection(TMctType mctType, double lbp, double trim, double mc
     return std::fabs(trim * trim * dm * factor / lbp);
 }
 
-// Density correction (t) of the displacement s made in water of the table density.
+// Density correction (t) of the displacement s read from a table made at tableDensity:
+// the ship displaces density / tableDensity times the table's weight, so the correction
+// is negative in water lighter than the table's and positive in heavier water.
 double DensityCorrection(double tableDensity, double density, double s)
 {
-    double cor = (tableDensity - density) * s / tableDensity;
-    return density <= kStandardDensity ? -cor : std::fabs(cor);
+    return (density - tableDensity) * s / tableDensity;
+}
+
+// What a stopped step leaves on show: its computed values cleared (0 and an empty hull
+// state), never the figures of inputs that are gone.
+void ClearDrafts(TSurveyValues& s)
+{
+    s.FwdTrue = s.AftTrue = s.MidTrue = 0;
+    s.Trim = 0;
+    s.MeanOfMeans = s.MeanOfMeansPlus = s.MeanOfMeansMinus = 0;
+    s.Hull.clear();
+}
+
+// The values an automatic survey looks up in the ship's table (typed in a manual one).
+void ClearHydrostatics(TSurveyValues& s)
+{
+    s.Displ = s.Lcf = s.Tpc = s.TpcPort = s.TpcStbd = s.MctcPlus = s.MctcMinus = 0;
+}
+
+// The corrections from the list to the net displacement, and the deductibles' total.
+void ClearCorrections(TSurveyValues& s)
+{
+    s.ListCor = s.FirstCor = s.SecondCor = s.DensityCor = 0;
+    s.TotalDeductibles = s.CorrectedDispl = s.NetDispl = 0;
 }
 
 double Deductibles(const TSurveyValues& s)
@@ -195,6 +219,7 @@ void TSurvey::CreateEngineFromDM()
                                             if (Notify)
                                                 Notify(type, text);
                                         });
+    calc->listFactor = FactorsOf(MState).ListFactor;
 }
 
 void TSurvey::TakeShipParticulars()
@@ -316,14 +341,51 @@ void TSurvey::SetResults(bool finalSurvey, const TSurveyValues& s1, const TSurve
 
 void TSurvey::CalculateAll()
 {
+    const TSurveyValues shown1 = Survey1, shown2 = Survey2;
+    const double shownConstant = Constant, shownTotalCargo = TotalCargo;
     CalcBallastWeights();
+    bool initialDone = false;
+    bool initialRan = false; // the initial survey got past its inputs: the document changed
     if (IsAuto()) {
-        if (CalcAutoSurvey(true))
-            CalcAutoSurvey(false);
+        initialDone = initialRan = CalcAutoSurvey(true);
+        bool finalDone = initialDone && CalcAutoSurvey(false);
+        // A survey that did not run shows nothing of earlier inputs; the final one depends
+        // on the initial one through constant and cargo.
+        if (!initialDone)
+            ClearAutoSurvey(Survey1);
+        if (!finalDone)
+            ClearAutoSurvey(Survey2);
     } else {
-        if (CalcManualDrafts(true) && CalcManualSurvey(true) && CalcManualDrafts(false))
-            CalcManualSurvey(false);
+        bool drafts1 = initialRan = CalcManualDrafts(true);
+        initialDone = drafts1 && CalcManualSurvey(true);
+        bool drafts2 = initialDone && CalcManualDrafts(false);
+        bool finalDone = drafts2 && CalcManualSurvey(false);
+        if (!drafts1)
+            ClearDrafts(Survey1);
+        if (!initialDone)
+            ClearCorrections(Survey1);
+        if (!drafts2)
+            ClearDrafts(Survey2);
+        if (!finalDone)
+            ClearCorrections(Survey2);
     }
+    // Without the initial survey there is neither constant nor cargo; without the final
+    // one the initial survey has just set its provisional figures.
+    if (!initialDone)
+        Constant = TotalCargo = 0;
+    bool changed = !(Survey1 == shown1) || !(Survey2 == shown2) || Constant != shownConstant ||
+                   TotalCargo != shownTotalCargo;
+    if ((initialRan || changed) && SetDirty)
+        SetDirty(true);
+}
+
+void TSurvey::ClearAutoSurvey(TSurveyValues& s) const
+{
+    if (PerpCorrection != TPerpCorrection::pcManual)
+        s.FdwCor = s.AftCor = s.MidCor = 0; // computed by the engine, not typed
+    ClearDrafts(s);
+    ClearHydrostatics(s);
+    ClearCorrections(s);
 }
 
 bool TSurvey::CalcAutoSurvey(bool initial)
@@ -384,11 +446,7 @@ bool TSurvey::CalcAutoSurvey(bool initial)
     s.MctcPlus = calc->CalcMCT(s.MeanOfMeansPlus);
     s.MctcMinus = calc->CalcMCT(s.MeanOfMeansMinus);
     s.SecondCor = SecondTrimCorrection(MctType, LBP, s.Trim, s.MctcPlus, s.MctcMinus, f.SecondTrim);
-    if (!CompleteSurvey(s, initial, TableDensity))
-        return false;
-    if (initial && SetDirty)
-        SetDirty(true);
-    return true;
+    return CompleteSurvey(s, initial, TableDensity);
 }
 
 bool TSurvey::CalcManualDrafts(bool initial)
@@ -407,8 +465,6 @@ bool TSurvey::CalcManualDrafts(bool initial)
     s.Hull = HullState(s.FwdTrue, s.AftTrue, s.MidTrue);
     if (!AllFinite(s))
         return false;
-    if (initial && SetDirty)
-        SetDirty(true);
     (initial ? Survey1 : Survey2) = s;
     return true;
 }

@@ -42,6 +42,8 @@ struct TSurveyValues {
     std::string Hull = "Even Keel"; // "Even Keel", "Hog" or "Sag"
     double ListCor = 0, FirstCor = 0, SecondCor = 0, DensityCor = 0; // t
     double CorrectedDispl = 0, NetDispl = 0; // t
+
+    bool operator==(const TSurveyValues&) const = default;
 };
 
 // One row of the survey's ballast table. Density and the volumes may be empty (a cell
@@ -113,8 +115,11 @@ public:
     // After OpenVoyage. Automatic metric keeps the particulars and options of the file;
     // automatic imperial takes them from the ship database. Manual: nothing to do.
     void InitOpen();
-    // Recomputes both surveys; a step whose inputs are incomplete stops the chain and
-    // leaves every earlier value as it was.
+    // Recomputes both surveys. A step whose inputs are incomplete (or that would divide
+    // by zero) stops the chain; what it and the steps after it compute is cleared (0, an
+    // empty hull state), constant and cargo with them, so no figure of earlier inputs
+    // stays on show. SetDirty(true) whenever the initial survey runs or a value shown
+    // changed.
     void CalculateAll();
 
     // Recomputes the ballast weights of every row and the two ballast-water totals.
@@ -129,6 +134,7 @@ private:
     bool CalcAutoSurvey(bool initial);
     bool CalcManualDrafts(bool initial);
     bool CalcManualSurvey(bool initial);
+    void ClearAutoSurvey(TSurveyValues& s) const;
     // Density correction to net displacement, then constant and cargo; the survey is
     // committed only when every figure is finite.
     bool CompleteSurvey(TSurveyValues& s, bool initial, double tableDensity);

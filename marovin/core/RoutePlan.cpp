@@ -1,5 +1,6 @@
 #include "RoutePlan.h"
 
+#include "PassageTiming.h"
 #include "UtilsMarovin.h"
 #include "UtilsMarovinCalc.h"
 
@@ -136,6 +137,7 @@ void TRoutePlan::WriteRoutePlan(const std::string& fileName) const
     route.WriteString("Charts", tblRoute.Charts);
     route.WriteFloat("Distance", tblRoute.Distance);
     route.WriteInteger("WpCount", tblRoute.WpCount);
+    WritePassageTiming(route, tblRoute);
 
     // The file numbers the waypoints by their position, whatever their RouteWpId was.
     int counter = 0;
@@ -176,6 +178,7 @@ void TRoutePlan::OpenVoyage(const std::string& fileName)
     h.Charts = FindRequired(root, "Charts").ValueAsString();
     h.Distance = FindRequired(root, "Distance").ValueAsFloat();
     h.WpCount = FindRequired(root, "WpCount").ValueAsInteger();
+    ReadPassageTiming(root, h);
 
     std::vector<TRouteWaypoint> details;
     std::vector<shell::TXmlNode> nodes = root.FindNodes("Waypoints");
@@ -623,6 +626,29 @@ bool TRoutePlan::HasRouteWpId(int routeWpId) const
 {
     for (const TRouteWaypoint& wp : tblRouteDetails)
         if (wp.RouteWpId == routeWpId)
+            return true;
+    return false;
+}
+
+namespace {
+
+// Two degrees as the route plan file writes them (six significant digits); a value no file
+// can hold is only ever the same as itself.
+bool SameStoredDegrees(double a, double b)
+{
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return a == b;
+    return shell::FloatToXmlText(a) == shell::FloatToXmlText(b);
+}
+
+} // namespace
+
+bool TRoutePlan::HasRouteWaypoint(const std::string& wpName, double latitude, double longitude) const
+{
+    const std::string name = CutText(wpName, kWpNameSize); // as the route stores it
+    for (const TRouteWaypoint& wp : tblRouteDetails)
+        if (wp.WpName == name && SameStoredDegrees(wp.Latitude, latitude) &&
+            SameStoredDegrees(wp.Longitude, longitude))
             return true;
     return false;
 }

@@ -55,6 +55,9 @@ struct TRouteHeader {
     std::string Charts;      // unlimited; lines separated by a carriage return
     double Distance = 0;     // nautical miles: sum of the rounded leg distances
     int WpCount = 0;         // number of route waypoints at the last calculation
+    // Passage timing (PassageTiming.h), optional: stored only when set.
+    double PlannedSpeed = 0;   // knots; 0 = not set
+    std::string DepartureTime; // "2026-12-12T08:00:00+01:00" (local time, UTC offset); "" = not set
 };
 
 // One record of `tblRouteDetails`. The fields the route calculation reads and writes
@@ -162,8 +165,12 @@ public:
 
     // --- Route -----------------------------------------------------------------------
 
-    // Whether a route waypoint has this RouteWpId (adding that library waypoint is refused).
+    // Whether a route waypoint has this RouteWpId.
     bool HasRouteWpId(int routeWpId) const;
+    // Whether the route already holds this waypoint: the same name and the same position
+    // as the route plan file keeps it (six significant digits), so a waypoint added from
+    // the library is still recognised after a save and reopen renumbered the route.
+    bool HasRouteWaypoint(const std::string& wpName, double latitude, double longitude) const;
     // Appends at the end: OrdNumber = count + 1, RouteId = the header's, no leg values.
     // RouteWpId is taken from the argument. Returns the index.
     size_t AddRouteWaypoint(TRouteWaypoint wp);

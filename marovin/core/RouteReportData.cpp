@@ -1,5 +1,7 @@
 #include "RouteReportData.h"
 
+#include "PassageTiming.h"
+
 #include "shell/core/Utils.h"
 
 namespace marovin {
@@ -25,6 +27,19 @@ const std::vector<std::string>& LibraryFields()
 {
     static const std::vector<std::string> fields = {"WpId", "WpName", "Latitude", "Longitude",
                                                     "Description", "CalcLatitude", "CalcLongitude"};
+    return fields;
+}
+
+const std::vector<std::string>& RouteTimingFields()
+{
+    static const std::vector<std::string> fields = {"DepartureTime", "TimeZone",     "PlannedSpeed",
+                                                    "PassageTime",   "PassageHours", "ArrivalTime"};
+    return fields;
+}
+
+const std::vector<std::string>& RouteTimesFields()
+{
+    static const std::vector<std::string> fields = {"OrdNumber", "WpName", "LegTime", "LegHours", "Eta"};
     return fields;
 }
 
@@ -72,12 +87,38 @@ std::vector<shell::TReportDataset> LibraryDatasets(const TRoutePlan& plan)
     return {std::move(library)};
 }
 
+std::vector<shell::TReportDataset> RouteTimingDatasets(const TRoutePlan& plan)
+{
+    shell::TReportDataset summary{kDsRouteTiming, RouteTimingFields(), {}};
+    shell::TReportDataset times{kDsRouteTimes, RouteTimesFields(), {}};
+    const TPassageTiming t = CalcPassageTiming(plan.tblRoute, plan.tblRouteDetails);
+    if (t.Valid) {
+        summary.Rows.push_back({TReportValue::Str(FormatLocalTime(t.Departure)),
+                                TReportValue::Str(FormatUtcOffset(t.Departure.OffsetMinutes)),
+                                TReportValue::Num(t.PlannedSpeed), TReportValue::Str(FormatDuration(t.TotalMinutes)),
+                                TReportValue::Num(static_cast<double>(t.TotalMinutes) / 60),
+                                TReportValue::Str(FormatLocalTime(t.Eta.back()))});
+        times.Rows.reserve(plan.tblRouteDetails.size());
+        for (size_t i = 0; i < plan.tblRouteDetails.size(); ++i) {
+            const TRouteWaypoint& wp = plan.tblRouteDetails[i];
+            const bool last = i + 1 == plan.tblRouteDetails.size();
+            times.Rows.push_back({TReportValue::Num(wp.OrdNumber), TReportValue::Str(wp.WpName),
+                                  TReportValue::Str(last ? std::string() : FormatDuration(t.LegMinutes[i])),
+                                  TReportValue::Num(static_cast<double>(t.LegMinutes[i]) / 60),
+                                  TReportValue::Str(FormatLocalTime(t.Eta[i]))});
+        }
+    }
+    return {std::move(summary), std::move(times)};
+}
+
 shell::TReportSource RouteReportSource(const TRoutePlan& plan, const std::string& templatesFolder)
 {
     shell::TReportSource source;
     source.TemplateName = kRouteTemplate;
     source.TemplatesFolder = templatesFolder;
     source.Datasets = RouteDatasets(plan);
+    for (shell::TReportDataset& ds : RouteTimingDatasets(plan))
+        source.Datasets.push_back(std::move(ds));
     source.Variables = [](const std::string&, TReportValue&) { return false; };
     return source;
 }

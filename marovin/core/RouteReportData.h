@@ -19,6 +19,8 @@ constexpr const char* kLibraryTemplate = "RepLibrary.fr3";
 constexpr const char* kDsRoute = "frxDsRoute";
 constexpr const char* kDsRouteWaypoints = "frxDsRouteWaypoints";
 constexpr const char* kDsLibrary = "frxDsLibrary";
+constexpr const char* kDsRouteTiming = "frxDsRouteTiming";
+constexpr const char* kDsRouteTimes = "frxDsRouteTimes";
 
 // Field names in table order.
 // frxDsRoute: RouteId, RouteNo, RouteName, Departure, Destination, Description, Charts,
@@ -30,6 +32,12 @@ const std::vector<std::string>& RouteWaypointFields();
 // frxDsLibrary: WpId, WpName, Latitude, Longitude, Description, CalcLatitude, CalcLongitude.
 const std::vector<std::string>& LibraryFields();
 
+// frxDsRouteTiming: DepartureTime, TimeZone, PlannedSpeed, PassageTime, PassageHours,
+//             ArrivalTime.
+const std::vector<std::string>& RouteTimingFields();
+// frxDsRouteTimes: OrdNumber, WpName, LegTime, LegHours, Eta.
+const std::vector<std::string>& RouteTimesFields();
+
 // One row per record, one value per field of the lists above.
 std::vector<shell::TReportValue> RouteRow(const TRouteHeader& route);
 std::vector<shell::TReportValue> RouteWaypointRow(const TRouteWaypoint& wp);
@@ -39,6 +47,13 @@ std::vector<shell::TReportValue> LibraryRow(const TLibraryWaypoint& wp);
 // library report (waypoints in WpId order).
 std::vector<shell::TReportDataset> RouteDatasets(const TRoutePlan& plan);
 std::vector<shell::TReportDataset> LibraryDatasets(const TRoutePlan& plan);
+// The passage timing of the route report, rows only where the route has timing: the
+// summary (one row: departure and arrival as local "2026-12-12 08:00" in the departure's
+// offset, the offset "UTC+01:00", the speed in knots, the passage time "h:mm" and in
+// hours) and the times (one row per route waypoint: the leg's steaming time "h:mm" and in
+// hours, "" and 0 on the last waypoint, and the ETA). Both are empty without timing, so
+// a template shows its timing bands only for a timed route.
+std::vector<shell::TReportDataset> RouteTimingDatasets(const TRoutePlan& plan);
 
 // The report runs, with the Templates folder (ending in "/").
 shell::TReportSource RouteReportSource(const TRoutePlan& plan, const std::string& templatesFolder);

@@ -178,6 +178,14 @@ struct TParts {
     char Letter;
 };
 
+// Minutes as FormatPositionPart writes them: thousandths, halves away from zero.
+// x * 1000 is exact in extended precision (a double's 53 bits times at most 10 bits), so
+// the rounding is that of the binary value itself.
+long double RoundedThousandths(double x)
+{
+    return std::roundl(std::fabs(static_cast<long double>(x)) * 1000.0L);
+}
+
 TParts SplitCoordinate(double x, char positive, char negative)
 {
     TParts p{};
@@ -187,6 +195,12 @@ TParts SplitCoordinate(double x, char positive, char negative)
     double d = std::trunc(x);
     p.Degrees = std::fabs(d);
     p.Minutes = std::fabs(x - d) * 60.0;
+    // Minutes that round to 60.000 are the next whole degree: 22.9999999 is 23-00.000,
+    // not 22-60.000.
+    if (RoundedThousandths(p.Minutes) >= 60000.0L) {
+        p.Degrees += 1;
+        p.Minutes = 0;
+    }
     return p;
 }
 
@@ -263,11 +277,9 @@ std::string FormatPositionPart(int code, double x)
 {
     if (!std::isfinite(x) || code < 1 || code > 3)
         return "0";
-    // x * 1000 is exact in extended precision (a double's 53 bits times at most 10 bits),
-    // so the rounding below is that of the binary value itself, halves away from zero.
     const int decimals = code == 3 ? 3 : 0;
     const int intDigits = code == 2 ? 3 : 2;
-    long double scaled = std::roundl(std::fabs(static_cast<long double>(x)) * (decimals ? 1000.0L : 1.0L));
+    long double scaled = decimals ? RoundedThousandths(x) : std::roundl(std::fabs(static_cast<long double>(x)));
     if (scaled >= 1e30L)
         return "0";
     std::string digits = shell::FormatC("%.0Lf", scaled);

@@ -36,7 +36,9 @@ double ParseLongitude(std::string_view text);
 // "00.000" (three decimals, halves away from zero). "0" for a value it cannot format.
 std::string FormatPositionPart(int code, double x);
 
-// Entry form: "22-12.300N", "05-30.000S"; "122-12.300W", "005-30.000E".
+// Entry form: "22-12.300N", "05-30.000S"; "122-12.300W", "005-30.000E". In both forms
+// minutes that round to 60.000 carry into the degrees (22.9999999 is "22-00.000N" + 1°,
+// that is "23-00.000N").
 std::string FormatLatitude(double x);
 std::string FormatLongitude(double x);
 

@@ -125,7 +125,8 @@ TDialogResult InsertRouteWaypointFromLibrary(TRoutePlan& plan, size_t libraryInd
     if (libraryIndex >= plan.tblLibrary.size())
         return Done(F::WpNumber, false); // an empty library: nothing to insert
     const TLibraryWaypoint& lib = plan.tblLibrary[libraryIndex];
-    if (plan.HasRouteWpId(lib.WpId))
+    // The same library waypoint twice; its number is no test, as a save renumbers the route.
+    if (plan.HasRouteWaypoint(lib.WpName, lib.Latitude, lib.Longitude))
         return Fail("Waypoint - " + lib.WpName + " already exists. " + "Enter new waypoint No.", F::WpNumber);
     TRouteWaypoint wp;
     wp.RouteWpId = lib.WpId;

@@ -425,6 +425,45 @@ void TXmlNode::WriteBool(std::string_view name, bool value)
     SetText(name, value ? "True" : "False");
 }
 
+void TXmlNode::SetAttribute(std::string_view name, std::string_view value)
+{
+    RequireNode();
+    if (build_) {
+        if (!build_->Attributes)
+            build_->Attributes = std::make_unique<std::vector<std::pair<std::string, std::string>>>();
+        for (auto& [n, v] : *build_->Attributes)
+            if (SameText(n, name)) {
+                v.assign(value);
+                return;
+            }
+        build_->Attributes->emplace_back(std::string(name), std::string(value));
+        return;
+    }
+    for (pugi::xml_attribute a = node_.first_attribute(); a; a = a.next_attribute())
+        if (SameText(a.name(), name)) {
+            a.set_value(std::string(value).c_str());
+            return;
+        }
+    node_.append_attribute(std::string(name).c_str()).set_value(std::string(value).c_str());
+}
+
+std::optional<std::string> TXmlNode::Attribute(std::string_view name) const
+{
+    if (build_) {
+        if (build_->Attributes)
+            for (const auto& [n, v] : *build_->Attributes)
+                if (SameText(n, name))
+                    return v;
+        return std::nullopt;
+    }
+    if (!node_)
+        return std::nullopt;
+    for (pugi::xml_attribute a = node_.first_attribute(); a; a = a.next_attribute())
+        if (SameText(a.name(), name))
+            return std::string(a.value());
+    return std::nullopt;
+}
+
 TXmlNode TXmlNode::FindNode(std::string_view name) const
 {
     TXmlNode found;
@@ -716,6 +755,52 @@ void AppendEscaped(TOut& out, const char* s)
     }
 }
 
+// An attribute value: the five entities as in text, and the white-space characters as
+// character references, since a parser turns a literal tab or line break inside an
+// attribute into a blank.
+void AppendAttributeEscaped(TOut& out, const char* s)
+{
+    while (*s) {
+        size_t run = std::strcspn(s, "&<>'\"\t\n\r");
+        out.Append(s, run);
+        s += run;
+        switch (*s) {
+        case '&': out.Append("&amp;", 5); break;
+        case '<': out.Append("&lt;", 4); break;
+        case '>': out.Append("&gt;", 4); break;
+        case '\'': out.Append("&apos;", 6); break;
+        case '"': out.Append("&quot;", 6); break;
+        case '\t': out.Append("&#9;", 4); break;
+        case '\n': out.Append("&#10;", 5); break;
+        case '\r': out.Append("&#13;", 5); break;
+        default: return;
+        }
+        ++s;
+    }
+}
+
+void AppendAttribute(TOut& out, const char* name, const char* value)
+{
+    out.Append(' ');
+    out.Append(name);
+    out.Append("=\"", 2);
+    AppendAttributeEscaped(out, value);
+    out.Append('"');
+}
+
+void AppendAttributes(TOut& out, pugi::xml_node n)
+{
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+        AppendAttribute(out, a.name(), a.value());
+}
+
+void AppendAttributes(TOut& out, const detail::TBuildNode* n)
+{
+    if (n->Attributes)
+        for (const auto& [name, value] : *n->Attributes)
+            AppendAttribute(out, name.c_str(), value.c_str());
+}
+
 pugi::xml_node FirstElement(pugi::xml_node n)
 {
     for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
@@ -850,6 +935,7 @@ void Serialize(N root, TOut& out, size_t chunk, Flush flush)
         size_t nameLength = std::strlen(name);
         out.Append('<');
         out.Append(name, nameLength);
+        AppendAttributes(out, n);
         if (first) {
             out.Append(">\r\n", 3);
             n = first;

@@ -5,12 +5,17 @@
 // layout byte for byte: the declaration, then the tree with two blanks of indentation
 // per level, "\r\n" after every line, empty leaves as empty-element tags (never the
 // root). Element names are compared without regard to case everywhere.
+//
+// The suite's own files carry every value as element text and no attributes; attributes
+// exist for the exchange formats other programs define (GPX positions are attributes).
 
 #include <pugixml.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace shell {
@@ -37,6 +42,9 @@ struct TBuildArena;
 struct TBuildNode {
     std::string Name;
     std::string Text;
+    // Name and value pairs in the order set; allocated only for the few elements that
+    // have any, so the suite's own large files cost nothing more.
+    std::unique_ptr<std::vector<std::pair<std::string, std::string>>> Attributes;
     TBuildNode* Parent = nullptr;
     TBuildNode* First = nullptr;
     TBuildNode* Last = nullptr;
@@ -84,6 +92,13 @@ public:
     void WriteFloat(std::string_view name, double value);
     void WriteInteger(std::string_view name, int value);
     void WriteBool(std::string_view name, bool value);
+
+    // Sets an attribute of this element: replaces the value of one of that name (any
+    // case) or appends a new one. Attributes are written in the order they were set.
+    void SetAttribute(std::string_view name, std::string_view value);
+    // The value of the attribute of that name (any case), entities replaced, not trimmed;
+    // none when the element has no such attribute.
+    std::optional<std::string> Attribute(std::string_view name) const;
 
     // First descendant of that name, depth first in document order; none if absent.
     TXmlNode FindNode(std::string_view name) const;

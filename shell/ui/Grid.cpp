@@ -38,7 +38,7 @@ int TGridModel::ColumnByName(const QString& name) const
 
 int TGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : DataRowCount() + (growing_ ? 2 : 1);
+    return parent.isValid() ? 0 : DataRowCount() + (HasNewRowLine() ? 1 : 0) + (growing_ ? 1 : 0);
 }
 
 int TGridModel::columnCount(const QModelIndex& parent) const
@@ -64,7 +64,7 @@ QString TGridModel::FormatValue(int column, const QVariant& value) const
         return s;
     }
     case TColumnKind::Spin:
-        return QString::number(value.toInt());
+        return QString::number(value.toLongLong());
     default:
         return value.toString();
     }
@@ -105,7 +105,7 @@ bool TGridModel::setData(const QModelIndex& index, const QVariant& value, int ro
     if (role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable))
         return false;
     int row = index.row();
-    if (row == DataRowCount()) {
+    if (row == DataRowCount() && HasNewRowLine()) {
         // The new-row line becomes the new document row (any editor on it stays with
         // it) and a fresh new-row line appears below: first the line is announced
         // while it is still empty, then the row takes its defaults.
@@ -150,9 +150,27 @@ Qt::ItemFlags TGridModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    if (columns_[index.column()].Kind == TColumnKind::Computed)
+    return CellFlags(index.column());
+}
+
+Qt::ItemFlags TGridModel::CellFlags(int column) const
+{
+    const TColumnSpec& c = columns_[static_cast<size_t>(column)];
+    if (c.Kind == TColumnKind::Computed)
         return Qt::NoItemFlags;
+    if (c.ReadOnly)
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+QString TGridModel::FooterText(int) const
+{
+    return {};
+}
+
+QString TGridModel::Band(int) const
+{
+    return {};
 }
 
 bool TGridModel::removeRows(int row, int count, const QModelIndex& parent)
@@ -164,6 +182,15 @@ bool TGridModel::removeRows(int row, int count, const QModelIndex& parent)
         RemoveDataRow(row);
     endRemoveRows();
     return true;
+}
+
+void TGridModel::SetHeader(const QString& columnName, const QString& header)
+{
+    const int c = ColumnByName(columnName);
+    if (c < 0)
+        return;
+    columns_[static_cast<size_t>(c)].Header = header;
+    emit headerDataChanged(Qt::Horizontal, c, c);
 }
 
 void TGridModel::SetCurrentRow(int row)
@@ -228,15 +255,15 @@ QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         break;
     }
     case TColumnKind::Spin: {
-        auto* spin = new QSpinBox(parent);
-        spin->setRange(columnDef->Min, columnDef->Max);
-        spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* spin = new TSpinEdit(static_cast<int>(columnDef->Min), static_cast<int>(columnDef->Max), parent);
         connect(spin, &QSpinBox::valueChanged, self, [self, spin] { Post(self, spin); });
         editor = spin;
         break;
     }
     case TColumnKind::Number: {
-        auto* number = new TNumberEdit(columnDef->Decimals, {}, 0.0, parent);
+        auto* number = new TNumberEdit(columnDef->Decimals, {}, columnDef->Min, parent);
+        if (columnDef->HasMax)
+            number->setMaximum(columnDef->Max);
         connect(number, &QDoubleSpinBox::valueChanged, self, [self, number] { Post(self, number); });
         editor = number;
         break;
@@ -305,6 +332,56 @@ void TGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, con
 // ---------------------------------------------------------------------------------------
 // Footer and view
 
+QString TGridFooter::TextOf(int column) const
+{
+    if (Text)
+        return Text(column);
+    if (auto* grid = qobject_cast<const TGridModel*>(view_->model()))
+        return grid->FooterText(column);
+    return {};
+}
+
+TGridBands::TGridBands(QTableView* view) : QWidget(view), view_(view)
+{
+    setObjectName("gridBands");
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+}
+
+std::vector<TGridBands::TSpan> TGridBands::Spans() const
+{
+    std::vector<TSpan> spans;
+    auto* grid = qobject_cast<const TGridModel*>(view_->model());
+    if (!grid)
+        return spans;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        const QString band = grid->Band(c);
+        if (band.isEmpty())
+            continue;
+        if (!spans.empty() && spans.back().Caption == band && spans.back().Last == c - 1)
+            spans.back().Last = c;
+        else
+            spans.push_back({band, c, c});
+    }
+    return spans;
+}
+
+void TGridBands::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QHeaderView* header = view_->horizontalHeader();
+    const int offset = view_->verticalHeader()->isVisible() ? view_->verticalHeader()->width() : 0;
+    for (const TSpan& span : Spans()) {
+        const int left = offset + header->sectionViewportPosition(span.First);
+        const int right = offset + header->sectionViewportPosition(span.Last) + header->sectionSize(span.Last);
+        const QRect r(left, 0, right - left, height());
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.setPen(palette().color(QPalette::ButtonText));
+        p.drawText(r, Qt::AlignCenter, span.Caption);
+    }
+}
+
 TGridFooter::TGridFooter(QTableView* view) : QWidget(view), view_(view)
 {
     setObjectName("gridFooter");
@@ -330,7 +407,8 @@ void TGridFooter::paintEvent(QPaintEvent*)
     }
 }
 
-TGridView::TGridView(QWidget* parent) : QTableView(parent), footer_(new TGridFooter(this))
+TGridView::TGridView(QWidget* parent)
+    : QTableView(parent), footer_(new TGridFooter(this)), bands_(new TGridBands(this))
 {
     setItemDelegate(new TGridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -348,9 +426,10 @@ TGridView::TGridView(QWidget* parent) : QTableView(parent), footer_(new TGridFoo
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     // Headers wrap onto two lines rather than being cut off in narrow columns.
-    horizontalHeader()->setFixedHeight(fontMetrics().height() * 2 + 10);
+    horizontalHeader()->setFixedHeight(fontMetrics().height() * 2 + 6);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 10);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    bands_->hide();
     verticalHeader()->setFixedWidth(fontMetrics().horizontalAdvance("MM") + 6);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     setViewportMargins(0, 0, 0, fontMetrics().height() + 8);
@@ -388,6 +467,9 @@ void TGridView::setModel(QAbstractItemModel* model)
         }
     }
     auto repaint = [this] { footer_->update(); };
+    bands_->setVisible(HasBands());
+    connect(horizontalHeader(), &QHeaderView::sectionResized, bands_, [this] { bands_->update(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, bands_, [this] { bands_->update(); });
     connect(model, &QAbstractItemModel::dataChanged, footer_, repaint);
     connect(model, &QAbstractItemModel::rowsInserted, footer_, repaint);
     connect(model, &QAbstractItemModel::rowsRemoved, footer_, repaint);
@@ -396,8 +478,27 @@ void TGridView::setModel(QAbstractItemModel* model)
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, repaint);
 }
 
+void TGridView::FitHeaderHeight()
+{
+    // As many lines as the longest wrapped header needs in its column, at least one.
+    QHeaderView* header = horizontalHeader();
+    const QFontMetrics fm = header->fontMetrics();
+    int lines = 1;
+    if (model())
+        for (int c = 0; c < header->count(); ++c) {
+            const QString text = model()->headerData(c, Qt::Horizontal).toString();
+            const QRect r = fm.boundingRect(QRect(0, 0, std::max(1, header->sectionSize(c) - 8), 1000),
+                                            Qt::TextWordWrap | Qt::AlignCenter, text);
+            lines = std::max(lines, (r.height() + fm.lineSpacing() - 1) / fm.lineSpacing());
+        }
+    const int height = lines * fm.lineSpacing() + 8;
+    if (header->height() != height)
+        header->setFixedHeight(height);
+}
+
 void TGridView::updateGeometries()
 {
+    FitHeaderHeight();
     // The table keeps its headers in the viewport margins and resets them here; the
     // footer line takes a bottom margin of its own below the rows.
     QTableView::updateGeometries();
@@ -407,9 +508,46 @@ void TGridView::updateGeometries()
         m.setBottom(h);
         setViewportMargins(m);
     }
+    if (HasBands()) {
+        // The bands take a line above the column headers, which move down below them.
+        const int bandHeight = fontMetrics().height() + 6;
+        const int headerHeight = horizontalHeader()->height();
+        if (m.top() != headerHeight + bandHeight) {
+            m.setTop(headerHeight + bandHeight);
+            setViewportMargins(m);
+        }
+        const QRect vp = viewport()->geometry();
+        bands_->setGeometry(frameWidth(), frameWidth(), width() - 2 * frameWidth(), bandHeight);
+        horizontalHeader()->setGeometry(vp.left(), frameWidth() + bandHeight, vp.width(), headerHeight);
+        bands_->raise();
+    }
     QRect vp = viewport()->geometry();
     footer_->setGeometry(frameWidth(), vp.bottom() + 1, width() - 2 * frameWidth(), h);
     footer_->raise();
+}
+
+bool TGridView::HasBands() const
+{
+    auto* grid = qobject_cast<const TGridModel*>(model());
+    if (!grid)
+        return false;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (!grid->Band(c).isEmpty())
+            return true;
+    return false;
+}
+
+int TGridView::FullHeight() const
+{
+    const int rows = model() ? model()->rowCount() : 0;
+    int h = 2 * frameWidth() + horizontalHeader()->height() + rows * verticalHeader()->defaultSectionSize() +
+            fontMetrics().height() + 8; // the footer line
+    if (HasBands())
+        h += fontMetrics().height() + 6;
+    // A horizontal scroll bar, when the columns do not fit, takes a line of its own.
+    if (horizontalScrollBar()->isVisible())
+        h += horizontalScrollBar()->height();
+    return h;
 }
 
 bool TGridView::DeleteCurrentRow()

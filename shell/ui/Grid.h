@@ -1,7 +1,8 @@
 #pragma once
-// A flat grid over a table the document owns: typed columns with their editors, a
-// new-row line at the bottom for appending rows, row deletion, read-only computed
-// columns on the button-face colour, and a footer line with per-column totals.
+// A grid over a table the document owns: typed columns with their editors, a new-row line
+// at the bottom for appending rows, row deletion, read-only computed columns on the
+// button-face colour, bands above the column headers and a footer line with per-column
+// totals. TRowModel (RowModel.h) is the model forms build from column descriptors.
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -27,9 +28,11 @@ struct TColumnSpec {
     QString Hint;     // header tool tip
     TColumnKind Kind = TColumnKind::Text;
     QStringList Items;
-    int Min = 0;
-    int Max = 200;
+    double Min = 0;   // limits of Spin and Number; a Number has no upper limit by default
+    double Max = 200;
+    bool HasMax = true;
     int Decimals = 1;
+    bool ReadOnly = false; // shown and focused, never edited
 };
 
 // The model a grid shows: the document's rows plus one new-row line. Editing a cell of
@@ -44,6 +47,12 @@ public:
     int ColumnByName(const QString& name) const;
     // Row index of the new-row line (= the number of document rows).
     int NewRowLine() const { return DataRowCount(); }
+    // Whether the grid offers a new-row line for appending rows.
+    virtual bool HasNewRowLine() const { return true; }
+    // The footer's text below a column; empty for none.
+    virtual QString FooterText(int column) const;
+    // The caption of the band above a column's header; empty for none.
+    virtual QString Band(int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -52,6 +61,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
+
+    // Sets a column's header text (the Greek captions are set when a form is created).
+    void SetHeader(const QString& columnName, const QString& header);
 
     // The row the indicator column marks as current.
     void SetCurrentRow(int row);
@@ -73,6 +85,8 @@ protected:
     virtual void SetCell(int row, int column, const QVariant& value) = 0;
     virtual void AppendDataRow() = 0;
     virtual void RemoveDataRow(int row) = 0;
+    // Flags of a column's cells (the new-row line's included).
+    virtual Qt::ItemFlags CellFlags(int column) const;
 
 private:
     std::vector<TColumnSpec> columns_;
@@ -92,13 +106,35 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 };
 
-// The footer line below the rows: one text per column, aligned with the columns.
+// The footer line below the rows: one text per column, aligned with the columns. Text,
+// when set, replaces the model's footer texts.
 class TGridFooter : public QWidget {
     Q_OBJECT
 public:
     explicit TGridFooter(QTableView* view);
     std::function<QString(int column)> Text;
-    QString TextOf(int column) const { return Text ? Text(column) : QString(); }
+    QString TextOf(int column) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QTableView* view_;
+};
+
+// The band line above the column headers: each band's caption centred over the columns
+// it spans.
+class TGridBands : public QWidget {
+    Q_OBJECT
+public:
+    explicit TGridBands(QTableView* view);
+    // The bands left to right: caption, first and last column.
+    struct TSpan {
+        QString Caption;
+        int First = 0;
+        int Last = 0;
+    };
+    std::vector<TSpan> Spans() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -114,6 +150,10 @@ public:
 
     void setModel(QAbstractItemModel* model) override;
     TGridFooter* Footer() const { return footer_; }
+    TGridBands* Bands() const { return bands_; }
+    // The height the grid needs to show every row, the new-row line, header, bands and
+    // footer without scrolling.
+    int FullHeight() const;
 
     // Deletes the current document row after the user confirms; true when deleted.
     bool DeleteCurrentRow();
@@ -127,7 +167,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    bool HasBands() const;
+    void FitHeaderHeight();
+
     TGridFooter* footer_;
+    TGridBands* bands_;
 };
 
 } // namespace shell

@@ -1,16 +1,70 @@
 #include "NumberEdit.h"
 
+#include "shell/core/Utils.h"
+
 #include <QLineEdit>
 #include <QLocale>
 #include <QSignalBlocker>
+#include <QToolTip>
 #include <QWheelEvent>
+
+#include <cmath>
 
 namespace shell {
 
 namespace {
+
 // Far beyond any ship or cargo, small enough to keep the field readable.
 constexpr double MaxMagnitude = 999999999.0;
+
+QString Number(double v)
+{
+    return QString::fromStdString(FormatNumber15(v));
+}
+
+// The typed text read as a number: "-" alone is a negative number begun; none for a text
+// that is no number at all (a refusal for another reason, such as a letter).
+std::optional<double> TypedNumber(const QString& text)
+{
+    if (text == "-")
+        return -0.0;
+    bool ok = false;
+    double v = text.toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+// A typed number outside the limits: shows them beside the editor and returns the text
+// shown; empty when the number is within them (the refusal has another reason).
+QString ShowRefusal(QWidget* editor, const QString& typed, std::optional<double> min, std::optional<double> max)
+{
+    std::optional<double> v = TypedNumber(typed);
+    if (!v)
+        return {};
+    const bool below = min && (*v < *min || (std::signbit(*v) && *min >= 0));
+    const bool above = max && *v > *max;
+    if (!below && !above)
+        return {};
+    QString text = LimitsText(min, max);
+    QToolTip::showText(editor->mapToGlobal(QPoint(0, editor->height())), text, editor);
+    return text;
+}
+
 } // namespace
+
+QString LimitsText(std::optional<double> min, std::optional<double> max)
+{
+    if (min && max)
+        return "Allowed values: " + Number(*min) + " to " + Number(*max);
+    if (min)
+        return "Allowed values: " + Number(*min) + " or more";
+    if (max)
+        return "Allowed values: " + Number(*max) + " or less";
+    return {};
+}
+
+TNumberEdit::TNumberEdit(QWidget* parent) : TNumberEdit(2, {}, std::nullopt, parent)
+{
+}
 
 TNumberEdit::TNumberEdit(int decimals, const QString& unit, std::optional<double> minimum, QWidget* parent)
     : QDoubleSpinBox(parent)
@@ -21,13 +75,34 @@ TNumberEdit::TNumberEdit(int decimals, const QString& unit, std::optional<double
     setDecimals(decimals);
     if (!unit.isEmpty())
         setSuffix(" " + unit);
-    setRange(minimum.value_or(-MaxMagnitude), MaxMagnitude);
+    SetLimits(minimum, std::nullopt);
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setKeyboardTracking(true);
     setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     setFocusPolicy(Qt::StrongFocus); // the wheel never changes a value the user is not editing
     setValue(0);
+}
+
+void TNumberEdit::SetFormat(const QString& format)
+{
+    // The first section carries the positive form: digits, then the unit after a blank.
+    const QString section = format.section(';', 0, 0);
+    int end = 0;
+    while (end < section.size() && QString("0#.,").contains(section[end]))
+        ++end;
+    const QString number = section.left(end);
+    const int point = number.indexOf('.');
+    setDecimals(point < 0 ? 0 : static_cast<int>(number.size() - point - 1));
+    const QString unit = section.mid(end).trimmed();
+    setSuffix(unit.isEmpty() ? QString() : " " + unit);
+}
+
+void TNumberEdit::SetLimits(std::optional<double> minimum, std::optional<double> maximum)
+{
+    min_ = minimum;
+    max_ = maximum;
+    setRange(minimum.value_or(-MaxMagnitude), maximum.value_or(MaxMagnitude));
 }
 
 void TNumberEdit::SetValueQuietly(double value)
@@ -49,9 +124,24 @@ QString TNumberEdit::Stripped(const QString& text) const
 QValidator::State TNumberEdit::validate(QString& text, int& pos) const
 {
     // An emptied field stands for 0 and is accepted as such.
-    if (Stripped(text).isEmpty())
+    const QString typed = Stripped(text);
+    if (typed.isEmpty())
         return QValidator::Acceptable;
-    return QDoubleSpinBox::validate(text, pos);
+    // A minus sign where no negative value is allowed is refused at once, rather than
+    // shown as "-0" until the next key.
+    if (typed.startsWith('-') && min_ && *min_ >= 0) {
+        lastRefusal_ = ShowRefusal(const_cast<TNumberEdit*>(this), typed, min_, max_);
+        return QValidator::Invalid;
+    }
+    QValidator::State state = QDoubleSpinBox::validate(text, pos);
+    if (state != QValidator::Acceptable) {
+        std::optional<double> v = TypedNumber(typed);
+        if (v && ((min_ && *v < *min_) || (max_ && *v > *max_))) {
+            lastRefusal_ = ShowRefusal(const_cast<TNumberEdit*>(this), typed, min_, max_);
+            return QValidator::Invalid;
+        }
+    }
+    return state;
 }
 
 double TNumberEdit::valueFromText(const QString& text) const
@@ -77,6 +167,26 @@ void TNumberEdit::wheelEvent(QWheelEvent* event)
         QDoubleSpinBox::wheelEvent(event);
     else
         event->ignore();
+}
+
+TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget* parent) : QSpinBox(parent)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::OmitGroupSeparator);
+    setLocale(c);
+    setRange(minimum, maximum);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+QValidator::State TSpinEdit::validate(QString& text, int& pos) const
+{
+    QValidator::State state = QSpinBox::validate(text, pos);
+    if (state == QValidator::Invalid) {
+        QString shown = ShowRefusal(const_cast<TSpinEdit*>(this), text.trimmed(), minimum(), maximum());
+        if (!shown.isEmpty())
+            lastRefusal_ = shown;
+    }
+    return state;
 }
 
 } // namespace shell

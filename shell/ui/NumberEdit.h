@@ -1,22 +1,37 @@
 #pragma once
-// A number editor that always shows its display format, also while it is edited
-// ("12.50 m"), and is never empty: a cleared field reads and shows 0. Numbers use "."
-// whatever the user's locale.
+// Number editors that show their limits. TNumberEdit always shows its display format,
+// also while it is edited ("12.50 m"), and is never empty: a cleared field reads and
+// shows 0. TSpinEdit takes whole numbers. A key that would take either outside its limits
+// is refused, and the refusal is shown: a tip beside the editor names the allowed values.
+// Numbers use "." whatever the user's locale.
 
 #include <QDoubleSpinBox>
+#include <QSpinBox>
 
 #include <optional>
 
 namespace shell {
+
+// "Allowed values: 0 to 200", "Allowed values: 0 or more"; empty without limits.
+QString LimitsText(std::optional<double> min, std::optional<double> max);
 
 class TNumberEdit : public QDoubleSpinBox {
     Q_OBJECT
 public:
     // unit: "m", "kt", "t" or empty; minimum: none for values that may be negative.
     TNumberEdit(int decimals, const QString& unit, std::optional<double> minimum, QWidget* parent = nullptr);
+    explicit TNumberEdit(QWidget* parent = nullptr);
+
+    // Takes a display format such as "0.00 m" or "0.000 m;-0.000 m": its decimals and unit.
+    void SetFormat(const QString& format);
+    // Lower and upper limit; none for unlimited.
+    void SetLimits(std::optional<double> minimum, std::optional<double> maximum);
 
     // Sets the value without announcing it (loading a document).
     void SetValueQuietly(double value);
+
+    // The text of the last refusal shown ("Allowed values: 0 or more"); empty before any.
+    QString LastRefusal() const { return lastRefusal_; }
 
 protected:
     QValidator::State validate(QString& text, int& pos) const override;
@@ -26,6 +41,22 @@ protected:
 
 private:
     QString Stripped(const QString& text) const;
+    std::optional<double> min_;
+    std::optional<double> max_;
+    mutable QString lastRefusal_;
+};
+
+class TSpinEdit : public QSpinBox {
+    Q_OBJECT
+public:
+    TSpinEdit(int minimum, int maximum, QWidget* parent = nullptr);
+    QString LastRefusal() const { return lastRefusal_; }
+
+protected:
+    QValidator::State validate(QString& text, int& pos) const override;
+
+private:
+    mutable QString lastRefusal_;
 };
 
 } // namespace shell

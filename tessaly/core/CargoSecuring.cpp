@@ -78,8 +78,13 @@ double CalcCorrectionFactor(double L, double v)
     // The formula gives 1.00025 at the reference ship; the reference itself is exactly 1.
     if (std::fabs(L - 100) < 1e-7 && std::fabs(v - 15) < 1e-7)
         return 1.0;
-    if (L < 50 || L > 300)
+    // Beyond 300 m the formula falls below 1; 1 is kept there.
+    if (L > 300)
         return 1.0;
+    // The Annex's data end at 50 m. A shorter ship takes the factor of a 50 m ship at the
+    // same speed: never less than the longer ship, whose accelerations it meets at least.
+    if (L < 50)
+        L = 50;
     return 0.345 * v / std::sqrt(L) + (58.62 * L - 1034.5) / (L * L);
 }
 

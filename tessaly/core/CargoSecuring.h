@@ -35,7 +35,7 @@ extern const std::array<TBGMTable, 4> BGMFactorTable;
 double Interpolate(std::span<const TTablePoint> table, double X);
 
 // Correction factor for ship length L (m) and speed v (knots). Exactly 1.0 at 100 m and
-// 15 kn, and 1.0 for L below 50 m or above 300 m.
+// 15 kn, 1.0 above 300 m, and below 50 m the factor of a 50 m ship at that speed.
 double CalcCorrectionFactor(double L, double v);
 
 // Basic longitudinal acceleration ax (m/s²) by vertical position; 1.0 for an unknown index.

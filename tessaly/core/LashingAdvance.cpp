@@ -1,5 +1,6 @@
 #include "tessaly/core/LashingAdvance.h"
 
+#include "shell/core/FieldsXml.h"
 #include "shell/core/Xml.h"
 
 #include <algorithm>
@@ -31,6 +32,31 @@ const std::vector<std::string>& AdvancedPositionList()
     static const std::vector<std::string> list = {"PORT", "PORT->FWD", "PORT->AFT", "STBD",
                                                   "STBD->FWD", "STBD->AFT", "FWD", "AFT"};
     return list;
+}
+
+const shell::TFieldTable<TAdvancedLashing>& AdvancedLashingFields()
+{
+    using K = shell::TFieldKind;
+    using R = TAdvancedLashing;
+    static const shell::TFieldTable<R> table = {
+        shell::Field("Type", K::Text, &R::Type).Names("colType", "Type").WhenMissing(std::string(DefaultLashingType)),
+        shell::Field("Position", K::Text, &R::Position)
+            .Names("colPosition", "Position")
+            .List(AdvancedPositionList())
+            .WhenMissing(std::string("PORT")),
+        shell::Field("Number", K::Integer, &R::Number).Names("colNumber", "Number").Limits(0.0, 200.0).WhenMissing(0),
+        shell::Field("MSL", K::Float, &R::MSL).Names("colMSL", "MSL").Shown("kN", "0.0").Limits(0.0).WhenMissing(0.0),
+        shell::Field("VertAngle", K::Integer, &R::VerticalAngle)
+            .Names("colVerticalAngle", "VerticalAngle")
+            .Limits(0.0, 200.0)
+            .WhenMissing(0),
+        shell::Field("LeverArm", K::Float, &R::LeverArm)
+            .Names("colLeverArm", "LeverArm")
+            .Shown("m", "0.0")
+            .Limits(0.0)
+            .WhenMissing(0.0),
+    };
+    return table;
 }
 
 TAdvancedLashing AdvancedInitialRow()
@@ -143,18 +169,20 @@ std::vector<std::string> AdvancedResultLines(const ExternalForces& f, const Bala
 bool TAdvancedDocument::CalculateAll()
 {
     const TParticulars& p = Particulars;
-    if (!ParticularsComplete(p))
+    if (!ParticularsComplete(p) || !(MSLTotal() > 0)) {
+        ClearResults();
         return false;
-    if (!(MSLTotal() > 0))
-        return false;
+    }
 
     const ExternalForces forces = ComputeForces(CargoInputs(p));
     BalanceResults balance =
         CalcAdvancedBalance(Lashings, FrictionValue(p), p.CargoMass, p.StableArm, forces.Fz);
     // Absurd magnitudes (from an edited file) can overflow; such a result is treated like
     // missing input rather than shown as "inf".
-    if (!AllFinite(forces, balance) || !std::isfinite(forces.Fy * p.TippingArm))
+    if (!AllFinite(forces, balance) || !std::isfinite(forces.Fy * p.TippingArm)) {
+        ClearResults();
         return false;
+    }
     JudgeBalance(balance, forces, p.TippingArm);
 
     Forces = forces;
@@ -165,13 +193,7 @@ bool TAdvancedDocument::CalculateAll()
 
 TReportTable TAdvancedDocument::FillReportTable() const
 {
-    TReportTable t;
-    t.FieldNames = {"Type", "Position", "Number", "MSL", "VerticalAngle", "LeverArm"};
-    for (const TAdvancedLashing& r : Lashings)
-        t.Rows.push_back({r.Type.value_or(DefaultLashingType), r.Position.value_or("PORT"),
-                          r.Number.value_or(0), r.MSL.value_or(0.0), r.VerticalAngle.value_or(0),
-                          r.LeverArm.value_or(0.0)});
-    return t;
+    return ReportTableOf(Lashings, AdvancedLashingFields());
 }
 
 void TAdvancedDocument::WriteLashings(shell::TXmlNode root) const
@@ -180,12 +202,7 @@ void TAdvancedDocument::WriteLashings(shell::TXmlNode root) const
     for (const TAdvancedLashing& r : Lashings) {
         shell::TXmlNode n = root.NodeNew("Lashing");
         n.WriteInteger("LashingID", id++);
-        n.WriteString("Type", r.Type.value_or(DefaultLashingType));
-        n.WriteString("Position", r.Position.value_or("PORT"));
-        n.WriteInteger("Number", r.Number.value_or(0));
-        n.WriteFloat("MSL", r.MSL.value_or(0.0));
-        n.WriteInteger("VertAngle", r.VerticalAngle.value_or(0));
-        n.WriteFloat("LeverArm", r.LeverArm.value_or(0.0));
+        shell::WriteFields(n, AdvancedLashingFields(), r);
     }
 }
 
@@ -194,19 +211,8 @@ void TAdvancedDocument::ReadLashings(const std::vector<shell::TXmlNode>& lashing
     std::vector<TAdvancedLashing> rows;
     rows.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const shell::TXmlNode& n = lashings[static_cast<size_t>(i)];
         TAdvancedLashing r;
-        const char* field = "";
-        try {
-            r.Type = n.ReadString(field = "Type");
-            r.Position = n.ReadString(field = "Position");
-            r.Number = n.ReadInteger(field = "Number");
-            r.MSL = n.ReadFloat(field = "MSL");
-            r.VerticalAngle = n.ReadInteger(field = "VertAngle");
-            r.LeverArm = n.ReadFloat(field = "LeverArm");
-        } catch (const shell::Error& e) {
-            throw shell::Error(std::string(e.what()) + " (Lashing " + std::to_string(i + 1) + ", element " + field + ")");
-        }
+        shell::ReadFields(lashings[static_cast<size_t>(i)], AdvancedLashingFields(), r, "Lashing " + std::to_string(i + 1) + ", ");
         rows.push_back(std::move(r));
     }
     Lashings = std::move(rows);

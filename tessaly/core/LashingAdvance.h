@@ -27,14 +27,15 @@ struct TAdvancedLashing {
     bool operator==(const TAdvancedLashing&) const = default;
 };
 
+// The row's fields in file order: element (LashingID, the row index, is the writer's),
+// grid column, report table field, format, limits and the value written for an empty cell.
+const shell::TFieldTable<TAdvancedLashing>& AdvancedLashingFields();
+
 // The row SetupUI puts five times into a new document: "Class 1 chain", "PORT", 1,
 // 90.0 kN, 40°, 1.0 m.
 TAdvancedLashing AdvancedInitialRow();
 // The row a user appends through the grid: the same values.
 TAdvancedLashing AdvancedNewRow();
-
-// Field names of the advanced report table, in order.
-// "Type", "Position", "Number", "MSL", "VerticalAngle", "LeverArm"
 
 class TAdvancedDocument : public TLashingDocument {
 public:

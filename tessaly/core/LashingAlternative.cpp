@@ -1,5 +1,6 @@
 #include "tessaly/core/LashingAlternative.h"
 
+#include "shell/core/FieldsXml.h"
 #include "shell/core/Xml.h"
 
 #include <cmath>
@@ -46,6 +47,44 @@ const std::vector<std::string>& AlternativeEndList()
 {
     static const std::vector<std::string> list = {"FWD", "AFT"};
     return list;
+}
+
+const shell::TFieldTable<TAlternativeLashing>& AlternativeLashingFields()
+{
+    using K = shell::TFieldKind;
+    using R = TAlternativeLashing;
+    auto angle = [](const char* element, std::optional<int> R::*member, const char* control, const char* report) {
+        return shell::Field(element, K::Integer, member).Names(control, report).Limits(0.0, 200.0).WhenMissing(0);
+    };
+    auto number = [](const char* element, std::optional<double> R::*member, const char* control,
+                     const char* report, const char* unit) {
+        return shell::Field(element, K::Float, member).Names(control, report).Shown(unit, "0.00").Limits(0.0).WhenMissing(0.0);
+    };
+    // The coefficients, not CS x f, are stored: the capacities follow from MSL on the next run.
+    auto computed = [](const char* element, std::optional<double> R::*member, const char* control,
+                       const char* report) {
+        return shell::Field(element, K::Float, member).Names(control, report).Shown("", "0.00").IsComputed().WhenMissing(0.0);
+    };
+    static const shell::TFieldTable<R> table = {
+        shell::Field("Type", K::Text, &R::Type).Names("colType", "mtType").WhenMissing(std::string(DefaultLashingType)),
+        number("MSL", &R::MSL, "colMSL", "mtMSL", "kN"),
+        angle("Alpha", &R::Alpha, "colAlpha", "mtAlpha"),
+        shell::Field("VertPos", K::Text, &R::VertPos)
+            .Names("colVertPos", "mtVertPos")
+            .List(AlternativeSideList())
+            .WhenMissing(std::string("PORT")),
+        angle("Beta", &R::Beta, "colBeta", "mtBeta"),
+        shell::Field("HorizPos", K::Text, &R::HorizPos)
+            .Names("colHorizPos", "mtHorizPos")
+            .List(AlternativeEndList())
+            .WhenMissing(std::string("FWD")),
+        number("LeverArm", &R::LeverArm, "colLeverArm", "mtC", "m"),
+        computed("Fy", &R::Fy, "colFy", "mtFy"),
+        computed("", &R::CSFy, "colCSFy", "mtCSFy"),
+        computed("Fx", &R::Fx, "colFx", "mtFx"),
+        computed("", &R::CSFx, "colCSFx", "mtCSFx"),
+    };
+    return table;
 }
 
 TAlternativeLashing AlternativeInitialRow()
@@ -166,18 +205,22 @@ std::vector<std::string> AlternativeResultLines(const ExternalForces& f, const B
 bool TAlternativeDocument::CalculateAll()
 {
     const TParticulars& p = Particulars;
-    if (!ParticularsComplete(p))
+    if (!ParticularsComplete(p)) {
+        ClearComputed();
         return false;
+    }
 
     const ExternalForces forces = ComputeForces(CargoInputs(p));
-    // Computed on a copy: the grid's coefficient columns change only with a complete result.
+    // Computed on a copy: the grid's coefficient columns take only a complete result.
     std::vector<TAlternativeLashing> rows = Lashings;
     BalanceResults balance =
         CalcAlternativeBalance(rows, FrictionValue(p), p.CargoMass, p.StableArm, forces.Fz);
     // Absurd magnitudes (from an edited file) can overflow; such a result is treated like
     // missing input rather than shown as "inf".
-    if (!AllFinite(forces, balance) || !RowsFinite(rows) || !std::isfinite(forces.Fy * p.TippingArm))
+    if (!AllFinite(forces, balance) || !RowsFinite(rows) || !std::isfinite(forces.Fy * p.TippingArm)) {
+        ClearComputed();
         return false;
+    }
     JudgeBalance(balance, forces, p.TippingArm);
 
     Lashings = std::move(rows);
@@ -187,17 +230,21 @@ bool TAlternativeDocument::CalculateAll()
     return true;
 }
 
+void TAlternativeDocument::ClearComputed()
+{
+    ClearResults();
+    // The coefficient columns as a new document shows them.
+    for (TAlternativeLashing& r : Lashings) {
+        r.Fy = 0.0;
+        r.CSFy = 0.0;
+        r.Fx = 0.0;
+        r.CSFx = 0.0;
+    }
+}
+
 TReportTable TAlternativeDocument::FillReportTable() const
 {
-    TReportTable t;
-    t.FieldNames = {"mtType", "mtMSL", "mtAlpha", "mtVertPos", "mtBeta", "mtHorizPos",
-                    "mtC", "mtFy", "mtCSFy", "mtFx", "mtCSFx"};
-    for (const TAlternativeLashing& r : Lashings)
-        t.Rows.push_back({r.Type.value_or(DefaultLashingType), r.MSL.value_or(0.0),
-                          r.Alpha.value_or(0), r.VertPos.value_or("PORT"), r.Beta.value_or(0),
-                          r.HorizPos.value_or("FWD"), r.LeverArm.value_or(0.0), r.Fy.value_or(0.0),
-                          r.CSFy.value_or(0.0), r.Fx.value_or(0.0), r.CSFx.value_or(0.0)});
-    return t;
+    return ReportTableOf(Lashings, AlternativeLashingFields());
 }
 
 void TAlternativeDocument::WriteLashings(shell::TXmlNode root) const
@@ -206,16 +253,7 @@ void TAlternativeDocument::WriteLashings(shell::TXmlNode root) const
     for (const TAlternativeLashing& r : Lashings) {
         shell::TXmlNode n = root.NodeNew("Lashing");
         n.WriteInteger("LashingID", id++);
-        n.WriteString("Type", r.Type.value_or(DefaultLashingType));
-        n.WriteFloat("MSL", r.MSL.value_or(0.0));
-        n.WriteInteger("Alpha", r.Alpha.value_or(0));
-        n.WriteString("VertPos", r.VertPos.value_or("PORT"));
-        n.WriteInteger("Beta", r.Beta.value_or(0));
-        n.WriteString("HorizPos", r.HorizPos.value_or("FWD"));
-        n.WriteFloat("LeverArm", r.LeverArm.value_or(0.0));
-        // The coefficients, not CS × f: the capacities follow from MSL on the next run.
-        n.WriteFloat("Fy", r.Fy.value_or(0.0));
-        n.WriteFloat("Fx", r.Fx.value_or(0.0));
+        shell::WriteFields(n, AlternativeLashingFields(), r);
     }
 }
 
@@ -224,23 +262,8 @@ void TAlternativeDocument::ReadLashings(const std::vector<shell::TXmlNode>& lash
     std::vector<TAlternativeLashing> rows;
     rows.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const shell::TXmlNode& n = lashings[static_cast<size_t>(i)];
         TAlternativeLashing r;
-        const char* field = "";
-        try {
-            r.Type = n.ReadString(field = "Type");
-            r.MSL = n.ReadFloat(field = "MSL");
-            r.Alpha = n.ReadInteger(field = "Alpha");
-            r.VertPos = n.ReadString(field = "VertPos");
-            r.Beta = n.ReadInteger(field = "Beta");
-            r.HorizPos = n.ReadString(field = "HorizPos");
-            r.LeverArm = n.ReadFloat(field = "LeverArm");
-            r.Fy = n.ReadFloat(field = "Fy");
-            r.Fx = n.ReadFloat(field = "Fx");
-        } catch (const shell::Error& e) {
-            throw shell::Error(std::string(e.what()) + " (Lashing " + std::to_string(i + 1) + ", element " + field + ")");
-        }
-        // CS × fy and CS × fx are not stored; they show again after the next calculation.
+        shell::ReadFields(lashings[static_cast<size_t>(i)], AlternativeLashingFields(), r, "Lashing " + std::to_string(i + 1) + ", ");
         rows.push_back(std::move(r));
     }
     Lashings = std::move(rows);

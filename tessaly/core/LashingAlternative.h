@@ -37,6 +37,10 @@ struct TAlternativeLashing {
     bool operator==(const TAlternativeLashing&) const = default;
 };
 
+// The row's fields in file order (CS x fy and CS x fx are not stored): element, grid
+// column, report table field, format, limits and the value written for an empty cell.
+const shell::TFieldTable<TAlternativeLashing>& AlternativeLashingFields();
+
 // The row SetupUI puts five times into a new document: "Class 1 chain", 90.0 kN, α 40,
 // "STBD", β 30, "FWD", 1.0 m, computed cells 0.0.
 TAlternativeLashing AlternativeInitialRow();
@@ -46,10 +50,6 @@ TAlternativeLashing AlternativeNewRow();
 // fy = μ sin α + cos α cos β and fx = μ sin α + cos α sin β, angles in whole degrees.
 double GetFy(int alphaDegrees, int betaDegrees, double mu);
 double GetFx(int alphaDegrees, int betaDegrees, double mu);
-
-// Field names of the alternative report table, in order.
-// "mtType", "mtMSL", "mtAlpha", "mtVertPos", "mtBeta", "mtHorizPos", "mtC", "mtFy",
-// "mtCSFy", "mtFx", "mtCSFx"
 
 class TAlternativeDocument : public TLashingDocument {
 public:
@@ -71,6 +71,10 @@ public:
 protected:
     void WriteLashings(shell::TXmlNode root) const override;
     void ReadLashings(const std::vector<shell::TXmlNode>& lashings, int count) override;
+
+private:
+    // Results and the four computed columns back to those of a new document.
+    void ClearComputed();
 };
 
 // The alternative balance: fills the four computed cells of every row and returns the six

@@ -3,6 +3,7 @@
 #include "tessaly/core/LashingAdvance.h"
 #include "tessaly/core/LashingAlternative.h"
 
+#include "shell/core/FieldsXml.h"
 #include "shell/core/Utils.h"
 #include "shell/core/Xml.h"
 
@@ -64,6 +65,54 @@ double ListNumber(const std::vector<std::string>& list, int index)
 
 } // namespace
 
+const shell::TFieldTable<TParticulars>& ParticularsFields()
+{
+    using K = shell::TFieldKind;
+    using P = TParticulars;
+    // Number fields show two decimals and their unit; only GM may be negative.
+    auto number = [](const char* element, double P::*member, const char* control, const char* report,
+                     const char* unit, const char* group) {
+        return shell::Field(element, K::Float, member)
+            .Names(control, report)
+            .Shown(unit, std::string("0.00 ") + unit)
+            .Limits(0.0)
+            .In(group);
+    };
+    auto list = [](const char* element, int P::*member, const char* control, const char* report,
+                   const std::vector<std::string>& items) {
+        return shell::Field(element, K::Ordinal, member).Names(control, report).List(items).In("CargoParticulars");
+    };
+    static const shell::TFieldTable<P> table = {
+        shell::Field("ShipName", K::Text, &P::ShipName).Names("txtShipName", "VesselName").In("ShipParticulars"),
+        number("ShipLength", &P::ShipLength, "txtShipLength", "Length", "m", "ShipParticulars"),
+        number("ShipGm", &P::ShipGM, "txtShipGM", "Gm", "m", "ShipParticulars").Limits(std::nullopt),
+        number("ShipBreadth", &P::ShipBreadth, "txtShipBreadth", "Breadth", "m", "ShipParticulars"),
+        number("ShipSpeed", &P::ShipSpeed, "txtShipSpeed", "Speed", "kt", "ShipParticulars"),
+        shell::Field("CargoName", K::Text, &P::CargoName).Names("txtCargoName", "CargoSpec").In("CargoParticulars"),
+        number("CargoMass", &P::CargoMass, "txtCargoMass", "CargoMass", "t", "CargoParticulars"),
+        number("CargoLength", &P::CargoLength, "txtCargoLength", "CargoLength", "m", "CargoParticulars"),
+        number("CargoWidth", &P::CargoWidth, "txtCargoWidth", "CargoWidth", "m", "CargoParticulars"),
+        number("CargoHeight", &P::CargoHeight, "txtCargoHeight", "CargoHeight", "m", "CargoParticulars"),
+        list("VertPosition", &P::VertPosition, "cmbVertical", "Vertical", VerticalList()),
+        list("LongPosition", &P::LongPosition, "cmbLongitudinal", "Longitudinal", LongitudinalList()),
+        list("FrictionCoef", &P::FrictionCoef, "cmbFriction", "Friction", FrictionList()),
+        number("TippingArm", &P::TippingArm, "txtTippingArm", "CargoTippingArm", "m", "CargoParticulars"),
+        number("StableArm", &P::StableArm, "txtStableArm", "CargoStableArm", "m", "CargoParticulars"),
+        shell::Field("RestrictedArea", K::Bool, &P::RestrictedArea).Names("ckRestrictedArea").In("General"),
+        shell::Field("Remarks", K::Text, &P::Remarks).Names("txtRemarks", "Remarks").In("General"),
+    };
+    return table;
+}
+
+TReportCell ReportCellOf(const shell::TFieldValue& value)
+{
+    if (auto s = std::get_if<std::string>(&value))
+        return *s;
+    if (auto d = std::get_if<double>(&value))
+        return *d;
+    return shell::AsInt(value);
+}
+
 int VerticalIndex(const TParticulars& p)
 {
     const int n = static_cast<int>(VerticalList().size());
@@ -115,6 +164,13 @@ void JudgeBalance(BalanceResults& b, const ExternalForces& f, double tippingArm)
     b.PortTippingResult = f.Fy * tippingArm <= b.PortTipping ? ResultOK : ResultFailPort;
     b.FwdSlidingResult = b.FwdSliding >= f.Fx ? ResultOK : ResultFailFwd;
     b.AftSlidingResult = b.AftSliding >= f.Fx ? ResultOK : ResultFailAft;
+}
+
+void TLashingDocument::ClearResults()
+{
+    Forces = {};
+    Balance = {};
+    ResultLines.clear();
 }
 
 std::string FormatFixed(double value, int decimals)
@@ -193,75 +249,76 @@ const std::vector<std::string>& ReportValueNames()
     return names;
 }
 
-namespace {
-
-// "%f %s": two decimals, a blank and the unit.
-TReportValue WithUnit(double value, const char* unit)
+const shell::TFieldTable<TLashingDocument>& ReportFields()
 {
-    return {FormatFixed(value, 2) + " " + unit, false};
+    using K = shell::TFieldKind;
+    using D = TLashingDocument;
+    static const shell::TFieldTable<D> table = [] {
+        shell::TFieldTable<D> t = shell::Nested(&D::Particulars, ParticularsFields());
+        // Breadth over GM; no ratio without a GM: the report then gets the number 0.
+        t.push_back(shell::Field<D>(
+                        "", K::Float,
+                        [](const D& d) -> shell::TFieldValue {
+                            const TParticulars& p = d.Particulars;
+                            const double ratio = p.ShipGM == 0 ? 0.0 : p.ShipBreadth / p.ShipGM;
+                            if (p.ShipGM == 0 || !std::isfinite(ratio))
+                                return std::monostate{};
+                            return ratio;
+                        },
+                        [](D&, const shell::TFieldValue&) {})
+                        .Names("", "BGM")
+                        .WhenMissing(0));
+        auto force = [](const char* name, double ExternalForces::*member, const char* unit) {
+            return shell::Field("", K::Float, member).Names("", name).Shown(unit, std::string("0.00 ") + unit);
+        };
+        const shell::TFieldTable<ExternalForces> forces = {
+            force("ax", &ExternalForces::ax, "m/s2"), force("ay", &ExternalForces::ay, "m/s2"),
+            force("az", &ExternalForces::az, "m/s2"), force("Fx", &ExternalForces::Fx, "kN"),
+            force("Fy", &ExternalForces::Fy, "kN"),   force("Fz", &ExternalForces::Fz, "kN")};
+        for (auto& f : shell::Nested(&D::Forces, forces))
+            t.push_back(std::move(f));
+        using B = BalanceResults;
+        auto value = [](const char* name, double B::*member) {
+            return shell::Field("", K::Float, member).Names("", name).Shown("", "0.00");
+        };
+        auto verdict = [](const char* name, std::string B::*member) {
+            return shell::Field("", K::Text, member).Names("", name);
+        };
+        const shell::TFieldTable<B> balance = {
+            value("PortSliding", &B::PortSliding),   value("StbdSliding", &B::StbdSliding),
+            value("PortTipping", &B::PortTipping),   value("StbdTipping", &B::StbdTipping),
+            value("FwdSliding", &B::FwdSliding),     value("AftSliding", &B::AftSliding),
+            verdict("PortSlidingResult", &B::PortSlidingResult),
+            verdict("StbdSlidingResult", &B::StbdSlidingResult),
+            verdict("PortTippingResult", &B::PortTippingResult),
+            verdict("StbdTippingResult", &B::StbdTippingResult),
+            verdict("FwdSlidingResult", &B::FwdSlidingResult),
+            verdict("AftSlidingResult", &B::AftSlidingResult)};
+        for (auto& f : shell::Nested(&D::Balance, balance))
+            t.push_back(std::move(f));
+        return t;
+    }();
+    return table;
 }
-
-TReportValue Plain(double value)
-{
-    return {FormatFixed(value, 2), false};
-}
-
-TReportValue Text(const std::string& text)
-{
-    return {text, false};
-}
-
-} // namespace
 
 std::optional<TReportValue> TLashingDocument::ReportValue(std::string_view name) const
 {
-    const TParticulars& p = Particulars;
-    const ExternalForces& f = Forces;
-    const BalanceResults& b = Balance;
-    auto is = [&](const char* candidate) { return shell::SameText(name, candidate); };
-
-    if (is("VesselName")) return Text(p.ShipName);
-    if (is("Length")) return WithUnit(p.ShipLength, "m");
-    if (is("Breadth")) return WithUnit(p.ShipBreadth, "m");
-    if (is("Gm")) return WithUnit(p.ShipGM, "m");
-    if (is("Speed")) return WithUnit(p.ShipSpeed, "kt");
-    if (is("BGM")) {
-        // No ratio without a GM: the report gets the number 0, not a text.
-        const double ratio = p.ShipGM == 0 ? 0.0 : p.ShipBreadth / p.ShipGM;
-        if (p.ShipGM == 0 || !std::isfinite(ratio))
-            return TReportValue{"0", true};
-        return Plain(ratio);
+    const shell::TField<TLashingDocument>* f = shell::ByReport(ReportFields(), name);
+    if (!f)
+        return std::nullopt;
+    const shell::TFieldValue v = f->Get(*this);
+    if (shell::IsEmpty(v)) // a number the report gets as such (BGM without a GM)
+        return TReportValue{shell::FormatNumber15(shell::AsDouble(f->Missing)), true};
+    switch (f->Kind) {
+    case shell::TFieldKind::Text: return TReportValue{shell::AsText(v), false};
+    case shell::TFieldKind::Ordinal: return TReportValue{shell::ItemText(*f, v), false};
+    default: break;
     }
-    if (is("CargoSpec")) return Text(p.CargoName);
-    if (is("Vertical")) return Text(ListText(VerticalList(), p.VertPosition));
-    if (is("Longitudinal")) return Text(ListText(LongitudinalList(), p.LongPosition));
-    if (is("Friction")) return Text(ListText(FrictionList(), p.FrictionCoef));
-    if (is("CargoMass")) return WithUnit(p.CargoMass, "t");
-    if (is("CargoLength")) return WithUnit(p.CargoLength, "m");
-    if (is("CargoWidth")) return WithUnit(p.CargoWidth, "m");
-    if (is("CargoHeight")) return WithUnit(p.CargoHeight, "m");
-    if (is("CargoTippingArm")) return WithUnit(p.TippingArm, "m");
-    if (is("CargoStableArm")) return WithUnit(p.StableArm, "m");
-    if (is("ax")) return WithUnit(f.ax, "m/s2");
-    if (is("ay")) return WithUnit(f.ay, "m/s2");
-    if (is("az")) return WithUnit(f.az, "m/s2");
-    if (is("Fx")) return WithUnit(f.Fx, "kN");
-    if (is("Fy")) return WithUnit(f.Fy, "kN");
-    if (is("Fz")) return WithUnit(f.Fz, "kN");
-    if (is("PortSliding")) return Plain(b.PortSliding);
-    if (is("StbdSliding")) return Plain(b.StbdSliding);
-    if (is("PortTipping")) return Plain(b.PortTipping);
-    if (is("StbdTipping")) return Plain(b.StbdTipping);
-    if (is("FwdSliding")) return Plain(b.FwdSliding);
-    if (is("AftSliding")) return Plain(b.AftSliding);
-    if (is("PortSlidingResult")) return Text(b.PortSlidingResult);
-    if (is("StbdSlidingResult")) return Text(b.StbdSlidingResult);
-    if (is("PortTippingResult")) return Text(b.PortTippingResult);
-    if (is("StbdTippingResult")) return Text(b.StbdTippingResult);
-    if (is("FwdSlidingResult")) return Text(b.FwdSlidingResult);
-    if (is("AftSlidingResult")) return Text(b.AftSlidingResult);
-    if (is("Remarks")) return Text(p.Remarks);
-    return std::nullopt;
+    // "%f %s": two decimals, a blank and the unit; "%f" without a unit.
+    std::string text = FormatFixed(shell::AsDouble(v), 2);
+    if (!f->Unit.empty())
+        text += " " + f->Unit;
+    return TReportValue{text, false};
 }
 
 // ---------------------------------------------------------------------------------------
@@ -269,8 +326,28 @@ std::optional<TReportValue> TLashingDocument::ReportValue(std::string_view name)
 
 namespace {
 
-void BuildDocument(const TLashingDocument& d, const TParticulars& p, int rowCount,
-                   shell::TXmlDocument& doc)
+// The stored values of a document outside its lashing rows, in file order: the particulars
+// with the number of rows after RestrictedArea.
+const shell::TFieldTable<TLashingDocument>& FileFields()
+{
+    static const shell::TFieldTable<TLashingDocument> table = [] {
+        shell::TFieldTable<TLashingDocument> t = shell::Nested(&TLashingDocument::Particulars, ParticularsFields());
+        auto count = shell::Field<TLashingDocument>(
+                         "LashingsCount", shell::TFieldKind::Integer,
+                         [](const TLashingDocument& d) -> shell::TFieldValue { return d.RowCount(); },
+                         [](TLashingDocument&, const shell::TFieldValue&) {})
+                         .In("General");
+        for (auto it = t.begin(); it != t.end(); ++it)
+            if (it->Element == "RestrictedArea") {
+                t.insert(it + 1, count);
+                break;
+            }
+        return t;
+    }();
+    return table;
+}
+
+void BuildDocument(const TLashingDocument& d, shell::TXmlDocument& doc)
 {
     doc.CreateName("Tessaly");
     shell::TXmlNode root = doc.Root();
@@ -280,29 +357,7 @@ void BuildDocument(const TLashingDocument& d, const TParticulars& p, int rowCoun
     header.WriteString("Version", TessalyVersion);
     header.WriteString("CalcMethod", CalcMethodText(d.CalcMethod()));
 
-    shell::TXmlNode ship = root.NodeNew("ShipParticulars");
-    ship.WriteString("ShipName", p.ShipName);
-    ship.WriteFloat("ShipLength", p.ShipLength);
-    ship.WriteFloat("ShipGm", p.ShipGM);
-    ship.WriteFloat("ShipBreadth", p.ShipBreadth);
-    ship.WriteFloat("ShipSpeed", p.ShipSpeed);
-
-    shell::TXmlNode cargo = root.NodeNew("CargoParticulars");
-    cargo.WriteString("CargoName", p.CargoName);
-    cargo.WriteFloat("CargoMass", p.CargoMass);
-    cargo.WriteFloat("CargoLength", p.CargoLength);
-    cargo.WriteFloat("CargoWidth", p.CargoWidth);
-    cargo.WriteFloat("CargoHeight", p.CargoHeight);
-    cargo.WriteInteger("VertPosition", p.VertPosition);
-    cargo.WriteInteger("LongPosition", p.LongPosition);
-    cargo.WriteInteger("FrictionCoef", p.FrictionCoef);
-    cargo.WriteFloat("TippingArm", p.TippingArm);
-    cargo.WriteFloat("StableArm", p.StableArm);
-
-    shell::TXmlNode general = root.NodeNew("General");
-    general.WriteBool("RestrictedArea", p.RestrictedArea);
-    general.WriteInteger("LashingsCount", rowCount);
-    general.WriteString("Remarks", p.Remarks);
+    shell::WriteGroupedFields(root, FileFields(), d);
 }
 
 // The first element of that name anywhere below the root; a missing one fails the open.
@@ -366,7 +421,7 @@ int FindListIndex(const shell::TXmlNode& root, const char* name, const std::vect
 std::string TLashingDocument::VoyageText() const
 {
     shell::TXmlDocument doc;
-    BuildDocument(*this, Particulars, RowCount(), doc);
+    BuildDocument(*this, doc);
     WriteLashings(doc.Root());
     return doc.SaveToString();
 }
@@ -374,7 +429,7 @@ std::string TLashingDocument::VoyageText() const
 void TLashingDocument::SaveVoyage(const std::string& fileName) const
 {
     shell::TXmlDocument doc;
-    BuildDocument(*this, Particulars, RowCount(), doc);
+    BuildDocument(*this, doc);
     WriteLashings(doc.Root());
     doc.SaveToFile(fileName);
 }

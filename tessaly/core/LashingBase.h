@@ -2,13 +2,15 @@
 // What both Tessaly lashing documents share: the particulars, the three position lists,
 // the balance results, the report values, the file header and the document base class.
 //
-// A document is plain data the forms bind to. The calculation reads it and, only when it
-// runs to the end, replaces the results (ExternalForces, BalanceResults, the result lines);
-// a calculation stopped by its guard changes nothing.
+// A document is plain data the forms bind to. The calculation reads it and, when it runs
+// to the end, replaces the results (ExternalForces, BalanceResults, the result lines);
+// when it cannot run, the results are cleared as in a new document, so no verdict of
+// inputs that are gone stays on show or in a report.
 
 #include "tessaly/core/CargoSecuring.h"
 
 #include "shell/core/Error.h"
+#include "shell/core/Fields.h"
 
 #include <memory>
 #include <optional>
@@ -66,6 +68,11 @@ struct TParticulars {
     std::string Remarks;
 };
 
+// The particulars' fields in file order: element, control and report names, display
+// format and lower limit. Number fields are never empty; list fields are ordinals of the
+// three lists.
+const shell::TFieldTable<TParticulars>& ParticularsFields();
+
 // Calculation inputs taken from the lists: the vertical index (0 when nothing is
 // selected), the longitudinal position and the friction coefficient μ (the selected
 // text read as a number, 0 when nothing is selected).
@@ -118,17 +125,43 @@ struct TReportValue {
     bool IsNumber = false;
 };
 
+class TLashingDocument;
+// Every report variable as a field of the document: the particulars, the forces and the
+// balance values with their verdicts. Numbers go to the report as "%f %s" (two decimals,
+// a blank and the unit) or "%f" without a unit.
+const shell::TFieldTable<TLashingDocument>& ReportFields();
+
 // The 35 report value names, in the order of the report-values table.
 const std::vector<std::string>& ReportValueNames();
 
 // One cell of the report table "frxDBDataset": text, integer or double.
 using TReportCell = std::variant<std::string, int, double>;
 
+// The report table's cell of a lashing field: the cell's value or the field's Missing.
+TReportCell ReportCellOf(const shell::TFieldValue& value);
+
 // The rows FillReportTable builds: one per lashing row, cells in FieldNames order.
 struct TReportTable {
     std::vector<std::string> FieldNames;
     std::vector<std::vector<TReportCell>> Rows;
 };
+
+// The report table of a lashing table: the fields' report names, and every cell's value
+// or, for a cell without one, the field's Missing value.
+template <class Row>
+TReportTable ReportTableOf(const std::vector<Row>& rows, const shell::TFieldTable<Row>& fields)
+{
+    TReportTable t;
+    for (const shell::TField<Row>& f : fields)
+        t.FieldNames.push_back(f.Report);
+    for (const Row& r : rows) {
+        std::vector<TReportCell> cells;
+        for (const shell::TField<Row>& f : fields)
+            cells.push_back(ReportCellOf(f.ValueOrMissing(r)));
+        t.Rows.push_back(std::move(cells));
+    }
+    return t;
+}
 
 // Name of the report dataset the templates use.
 inline constexpr const char* ReportDatasetName = "frxDBDataset";
@@ -150,8 +183,9 @@ public:
 
     TParticulars Particulars;
 
-    // Results of the last complete calculation; zeros, empty texts and no lines until the
-    // first one. ResultLines are the eleven lines of the result area, without line breaks.
+    // Results of the calculation of the current inputs; zeros, empty texts and no lines
+    // when it cannot run. ResultLines are the eleven lines of the result area, without
+    // line breaks.
     ExternalForces Forces;
     BalanceResults Balance;
     std::vector<std::string> ResultLines;
@@ -165,7 +199,8 @@ public:
     virtual int RowCount() const = 0;
 
     // Runs the method's guard and, when it passes, the whole calculation. Returns whether
-    // it ran; when it did not, nothing in the document changed.
+    // it ran; when it did not, the results (and the alternative method's computed
+    // columns) are cleared as in a new document and the inputs are left as they were.
     virtual bool CalculateAll() = 0;
 
     // Writes the whole document (readable layout, atomic replace). Throws shell::Error
@@ -192,6 +227,8 @@ public:
     virtual const char* ReportName() const = 0;
 
 protected:
+    // Forces, balance, verdicts and result lines back to those of a new document.
+    void ClearResults();
     // Appends one Lashing element per row below the root.
     virtual void WriteLashings(shell::TXmlNode root) const = 0;
     // Reads the first `count` elements into a fresh row table, replacing the current one

@@ -1,6 +1,9 @@
 #include "FormLashing.h"
 
+#include "tessaly/report/LashingReport.h"
+
 #include "shell/core/ReportData.h"
+#include "shell/ui/Binder.h"
 #include "shell/ui/FormMain.h"
 #include "shell/ui/Grid.h"
 #include "shell/ui/NumberEdit.h"
@@ -15,29 +18,32 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
-#include <type_traits>
+#include <algorithm>
 
 namespace tessaly {
 
 namespace {
 
-QStringList ToQt(const std::vector<std::string>& list)
+// The editors are one text line high and no more, so that the particulars leave the grid
+// and the results their room at the default window size.
+void Compact(QWidget* w)
 {
-    QStringList out;
-    for (const std::string& s : list)
-        out << QString::fromStdString(s);
-    return out;
+    w->setFixedHeight(w->fontMetrics().height() + 7);
 }
 
-shell::TNumberEdit* NumberField(const char* name, const QString& unit, bool mayBeNegative, QWidget* parent)
+// Number fields take their format and limits from the particulars' field table.
+shell::TNumberEdit* NumberField(const char* name, QWidget* parent)
 {
-    auto* edit = new shell::TNumberEdit(2, unit, mayBeNegative ? std::nullopt : std::optional<double>(0.0), parent);
+    auto* edit = new shell::TNumberEdit(parent);
     edit->setObjectName(name);
+    Compact(edit);
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance("000000.00 kt") + 12);
     return edit;
 }
@@ -48,29 +54,95 @@ QLineEdit* TextField(const char* name, const QString& hint, QWidget* parent)
     edit->setObjectName(name);
     edit->setPlaceholderText(hint);
     edit->setToolTip(hint);
+    Compact(edit);
     return edit;
 }
 
-QComboBox* ListField(const char* name, const std::vector<std::string>& items, QWidget* parent)
+// The binder fills the list from the field's entries.
+QComboBox* ListField(const char* name, QWidget* parent)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
-    combo->addItems(ToQt(items));
     combo->setEditable(false);
+    Compact(combo);
     return combo;
 }
 
-shell::TReportValue ReportCell(const TReportCell& cell)
+QFormLayout* CompactForm(QWidget* parent = nullptr)
 {
-    return std::visit(
-        [](const auto& v) -> shell::TReportValue {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::string>)
-                return shell::TReportValue::Str(v);
-            else
-                return shell::TReportValue::Num(static_cast<double>(v));
-        },
-        cell);
+    auto* form = parent ? new QFormLayout(parent) : new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setVerticalSpacing(2);
+    form->setContentsMargins(6, 2, 6, 4);
+    return form;
+}
+
+// Shows tab-separated lines with their cells in columns: lines between two lines without
+// tabs (the rule) form a block, and in each block the n-th cell of every line starts at
+// the same place, however many tabs the line puts before it.
+void ShowInColumns(QTextEdit* edit, const QStringList& lines)
+{
+    edit->setPlainText(lines.join('\n'));
+    const QFontMetricsF fm(edit->font());
+    const qreal gap = fm.horizontalAdvance(QString(3, ' '));
+    std::vector<QStringList> cells;
+    for (const QString& line : lines)
+        cells.push_back(line.split('\t', Qt::SkipEmptyParts));
+    std::vector<std::vector<qreal>> starts(lines.size());
+    for (qsizetype first = 0; first < lines.size();) {
+        qsizetype last = first;
+        while (last < lines.size() && lines[last].contains('\t'))
+            ++last;
+        std::vector<qreal> x(1, 0.0);
+        for (size_t k = 1;; ++k) {
+            qreal next = 0;
+            bool any = false;
+            for (qsizetype i = first; i < last; ++i)
+                if (static_cast<size_t>(cells[static_cast<size_t>(i)].size()) > k) {
+                    next = std::max(next, x[k - 1] + fm.horizontalAdvance(cells[static_cast<size_t>(i)][static_cast<qsizetype>(k - 1)]) + gap);
+                    any = true;
+                }
+            if (!any)
+                break;
+            x.push_back(next);
+        }
+        for (qsizetype i = first; i < last; ++i)
+            starts[static_cast<size_t>(i)] = x;
+        first = std::max(last, first + 1);
+    }
+    QTextBlock block = edit->document()->begin();
+    for (qsizetype i = 0; i < lines.size() && block.isValid(); ++i, block = block.next()) {
+        const std::vector<qreal>& x = starts[static_cast<size_t>(i)];
+        if (x.size() < 2)
+            continue;
+        // A run of n tabs ends at its column; the tabs before the last of the run stop at
+        // even steps across the gap after the text, so each moves a little.
+        QList<QTextOption::Tab> tabs;
+        const QString& line = lines[i];
+        size_t column = 0;
+        QString cell;
+        for (qsizetype c = 0; c < line.size();) {
+            if (line[c] != '\t') {
+                cell += line[c++];
+                continue;
+            }
+            qsizetype run = 0;
+            while (c + run < line.size() && line[c + run] == '\t')
+                ++run;
+            const qreal end = x[column] + fm.horizontalAdvance(cell);
+            cell.clear();
+            ++column;
+            const qreal target = column < x.size() ? x[column] : end + gap;
+            for (qsizetype j = 1; j <= run; ++j)
+                tabs.append(QTextOption::Tab(end + (target - end) * static_cast<qreal>(j) / static_cast<qreal>(run),
+                                             QTextOption::LeftTab));
+            c += run;
+        }
+        QTextBlockFormat format = block.blockFormat();
+        format.setTabPositions(tabs);
+        QTextCursor(block).setBlockFormat(format);
+    }
 }
 
 } // namespace
@@ -79,6 +151,9 @@ TfrmLashing::TfrmLashing(std::unique_ptr<TLashingDocument> doc, const QString& c
     : TfrmBase(owner), doc_(std::move(doc))
 {
     setWindowTitle(caption);
+    // Reports load their templates from the folder of the main window that owns the form.
+    if (auto* main = qobject_cast<shell::TfrmMain*>(owner))
+        templatesFolder_ = main->Folders().TemplatesFolder;
 }
 
 void TfrmLashing::Build(shell::TGridModel* model)
@@ -92,81 +167,62 @@ void TfrmLashing::Build(shell::TGridModel* model)
 
     auto* gbShip = new QGroupBox("&Ship Particulars", pnlTop);
     gbShip->setObjectName("gbShip");
-    txtShipName = TextField("txtShipName", "<Ship Name>", gbShip);
-    txtShipLength = NumberField("txtShipLength", "m", false, gbShip);
-    txtShipBreadth = NumberField("txtShipBreadth", "m", false, gbShip);
-    txtShipSpeed = NumberField("txtShipSpeed", "kt", false, gbShip);
-    txtShipGM = NumberField("txtShipGM", "m", true, gbShip);
-    auto* shipLayout = new QFormLayout(gbShip);
-    shipLayout->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    shipLayout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    shipLayout->addRow("Name:", txtShipName);
-    shipLayout->addRow("Length:", txtShipLength);
-    shipLayout->addRow("Breadth:", txtShipBreadth);
-    shipLayout->addRow("Speed:", txtShipSpeed);
-    shipLayout->addRow("GM:", txtShipGM);
+    auto* shipLayout = CompactForm(gbShip);
+    shipLayout->addRow("Name:", TextField("txtShipName", "<Ship Name>", gbShip));
+    shipLayout->addRow("Length:", NumberField("txtShipLength", gbShip));
+    shipLayout->addRow("Breadth:", NumberField("txtShipBreadth", gbShip));
+    shipLayout->addRow("Speed:", NumberField("txtShipSpeed", gbShip));
+    shipLayout->addRow("GM:", NumberField("txtShipGM", gbShip));
 
     auto* gbCargo = new QGroupBox("&Cargo Unit Data", pnlTop);
     gbCargo->setObjectName("gbCargo");
-    txtCargoName = TextField("txtCargoName", "<Cargo Name>", gbCargo);
-    txtCargoMass = NumberField("txtCargoMass", "t", false, gbCargo);
-    txtCargoLength = NumberField("txtCargoLength", "m", false, gbCargo);
-    txtCargoWidth = NumberField("txtCargoWidth", "m", false, gbCargo);
-    txtCargoHeight = NumberField("txtCargoHeight", "m", false, gbCargo);
-    auto* cargoLayout = new QFormLayout(gbCargo);
-    cargoLayout->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cargoLayout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    cargoLayout->addRow("Name:", txtCargoName);
-    cargoLayout->addRow("Mass:", txtCargoMass);
-    cargoLayout->addRow("Length:", txtCargoLength);
-    cargoLayout->addRow("Width:", txtCargoWidth);
-    cargoLayout->addRow("Height:", txtCargoHeight);
+    auto* cargoLayout = CompactForm(gbCargo);
+    cargoLayout->addRow("Name:", TextField("txtCargoName", "<Cargo Name>", gbCargo));
+    cargoLayout->addRow("Mass:", NumberField("txtCargoMass", gbCargo));
+    cargoLayout->addRow("Length:", NumberField("txtCargoLength", gbCargo));
+    cargoLayout->addRow("Width:", NumberField("txtCargoWidth", gbCargo));
+    cargoLayout->addRow("Height:", NumberField("txtCargoHeight", gbCargo));
 
     auto* gbStowage = new QGroupBox("Stowage &Position", pnlTop);
     gbStowage->setObjectName("gbStowage");
-    cmbVertical = ListField("cmbVertical", VerticalList(), gbStowage);
-    cmbLongitudinal = ListField("cmbLongitudinal", LongitudinalList(), gbStowage);
     auto* lblL = new QLabel("L", gbStowage);
     lblL->setObjectName("lblL");
     QFont bold = lblL->font();
     bold.setBold(true);
     lblL->setFont(bold);
+    QComboBox* cmbVertical = ListField("cmbVertical", gbStowage); // created in tab order
     auto* longRow = new QHBoxLayout;
-    longRow->addWidget(cmbLongitudinal, 1);
+    longRow->addWidget(ListField("cmbLongitudinal", gbStowage), 1);
     longRow->addWidget(lblL);
-    auto* stowageLayout = new QFormLayout(gbStowage);
-    stowageLayout->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    stowageLayout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    auto* stowageLayout = CompactForm(gbStowage);
     stowageLayout->addRow("Vertical:", cmbVertical);
     stowageLayout->addRow("Longitudinal:", longRow);
 
     lblFriction = new QLabel(pnlTop);
     lblFriction->setObjectName("lblFriction");
-    cmbFriction = ListField("cmbFriction", FrictionList(), pnlTop);
+    QComboBox* cmbFriction = ListField("cmbFriction", pnlTop);
     lblFriction->setBuddy(cmbFriction);
-    txtTippingArm = NumberField("txtTippingArm", "m", false, pnlTop);
-    txtStableArm = NumberField("txtStableArm", "m", false, pnlTop);
-    ckRestrictedArea = new QCheckBox("Restricted Area", pnlTop);
-    ckRestrictedArea->setObjectName("ckRestrictedArea");
-    auto* armsLayout = new QFormLayout;
-    armsLayout->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    armsLayout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    auto* armsLayout = CompactForm();
     armsLayout->setContentsMargins(0, 0, 0, 0);
     armsLayout->addRow(lblFriction, cmbFriction);
-    armsLayout->addRow("Lever arm of tipping ( a ):", txtTippingArm);
-    armsLayout->addRow("Lever arm of stableness ( b ):", txtStableArm);
+    armsLayout->addRow("Lever arm of tipping ( a ):", NumberField("txtTippingArm", pnlTop));
+    armsLayout->addRow("Lever arm of stableness ( b ):", NumberField("txtStableArm", pnlTop));
+    auto* ckRestrictedArea = new QCheckBox("Restricted Area", pnlTop);
+    ckRestrictedArea->setObjectName("ckRestrictedArea");
 
     auto* rightColumn = new QVBoxLayout;
+    rightColumn->setSpacing(2);
     rightColumn->addWidget(gbStowage);
     rightColumn->addLayout(armsLayout);
     rightColumn->addStretch(1);
 
     auto* lblRemarks = new QLabel("&Remarks:", pnlTop);
-    txtRemarks = TextField("txtRemarks", "<Remarks>", pnlTop);
+    QLineEdit* txtRemarks = TextField("txtRemarks", "<Remarks>", pnlTop);
     lblRemarks->setBuddy(txtRemarks);
 
     auto* top = new QGridLayout(pnlTop);
-    top->setContentsMargins(6, 6, 6, 2);
+    top->setContentsMargins(6, 4, 6, 2);
+    top->setVerticalSpacing(2);
     top->addWidget(gbShip, 0, 0, Qt::AlignTop);
     top->addWidget(gbCargo, 0, 1, Qt::AlignTop);
     top->addLayout(rightColumn, 0, 2);
@@ -187,18 +243,19 @@ void TfrmLashing::Build(shell::TGridModel* model)
 
     auto* pnlBottom = new QWidget(this);
     pnlBottom->setObjectName("pnlBottom");
-    txtResult = new QPlainTextEdit(pnlBottom);
+    txtResult = new QTextEdit(pnlBottom);
     txtResult->setObjectName("txtResult");
     txtResult->setReadOnly(true);
-    txtResult->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtResult->setAcceptRichText(false);
+    txtResult->setLineWrapMode(QTextEdit::NoWrap);
     txtResult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette resultPalette = txtResult->palette();
     resultPalette.setColor(QPalette::Base, resultPalette.color(QPalette::Button));
     resultPalette.setColor(QPalette::Text, resultPalette.color(QPalette::ButtonText));
     txtResult->setPalette(resultPalette);
-    txtResult->setTabStopDistance(txtResult->fontMetrics().horizontalAdvance(' ') * 12);
+    txtResult->document()->setDocumentMargin(2);
     auto* bottomLayout = new QVBoxLayout(pnlBottom);
-    bottomLayout->setContentsMargins(6, 0, 6, 6);
+    bottomLayout->setContentsMargins(6, 0, 6, 4);
     bottomLayout->addWidget(txtResult);
 
     splitter_ = new QSplitter(Qt::Vertical, this);
@@ -210,11 +267,11 @@ void TfrmLashing::Build(shell::TGridModel* model)
     splitter_->addWidget(gridHost);
     splitter_->addWidget(pnlBottom);
     splitter_->setChildrenCollapsible(false);
+    splitter_->setHandleWidth(4);
     splitter_->setStretchFactor(0, 1);
     splitter_->setStretchFactor(1, 0);
     pnlBottom->setMinimumHeight(60);
     gridHost->setMinimumHeight(90);
-    splitter_->setSizes({300, 146});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -222,45 +279,11 @@ void TfrmLashing::Build(shell::TGridModel* model)
     layout->addWidget(pnlTop);
     layout->addWidget(splitter_, 1);
 
-    // Change handlers.
-    for (QLineEdit* e : {txtShipName, txtCargoName, txtRemarks})
-        connect(e, &QLineEdit::textChanged, this, [this, e](const QString& text) {
-            if (loading_)
-                return;
-            std::string v = text.toStdString();
-            TParticulars& p = doc_->Particulars;
-            (e == txtShipName ? p.ShipName : e == txtCargoName ? p.CargoName : p.Remarks) = v;
-            txtShipNamePropertiesEditValueChanged();
-        });
-    const std::pair<shell::TNumberEdit*, double TParticulars::*> numbers[] = {
-        {txtShipLength, &TParticulars::ShipLength}, {txtShipBreadth, &TParticulars::ShipBreadth},
-        {txtShipSpeed, &TParticulars::ShipSpeed},   {txtShipGM, &TParticulars::ShipGM},
-        {txtCargoMass, &TParticulars::CargoMass},   {txtCargoLength, &TParticulars::CargoLength},
-        {txtCargoWidth, &TParticulars::CargoWidth}, {txtCargoHeight, &TParticulars::CargoHeight},
-        {txtTippingArm, &TParticulars::TippingArm}, {txtStableArm, &TParticulars::StableArm}};
-    for (auto [edit, field] : numbers)
-        connect(edit, &QDoubleSpinBox::valueChanged, this, [this, field](double value) {
-            if (loading_)
-                return;
-            doc_->Particulars.*field = value;
-            NumberOrListChanged();
-        });
-    const std::pair<QComboBox*, int TParticulars::*> lists[] = {
-        {cmbVertical, &TParticulars::VertPosition},
-        {cmbLongitudinal, &TParticulars::LongPosition},
-        {cmbFriction, &TParticulars::FrictionCoef}};
-    for (auto [combo, field] : lists)
-        connect(combo, &QComboBox::currentIndexChanged, this, [this, field](int index) {
-            if (loading_)
-                return;
-            doc_->Particulars.*field = index;
-            NumberOrListChanged();
-        });
-    connect(ckRestrictedArea, &QCheckBox::toggled, this, [this](bool on) {
-        if (loading_)
-            return;
-        doc_->Particulars.RestrictedArea = on;
-        NumberOrListChanged();
+    // The particulars: numbers, lists and the check box recalculate; names and remarks
+    // only mark the document changed.
+    binder_ = new shell::TBinder(this, [this] { CalculateAll(); });
+    binder_->Bind(doc_->Particulars, ParticularsFields(), [](const shell::TFieldInfo& f) {
+        return f.Kind == shell::TFieldKind::Text ? shell::MarksChanged : shell::Recalculates;
     });
     connect(model_, &shell::TGridModel::CellEdited, this, [this] { gvDataEditValueChanged(); });
     // Deleting a row changes the document as much as editing one: it is marked changed
@@ -269,6 +292,7 @@ void TfrmLashing::Build(shell::TGridModel* model)
 
     FormCreate();
     ShowDocument();
+    FitResultArea();
 }
 
 void TfrmLashing::FormCreate()
@@ -279,28 +303,7 @@ void TfrmLashing::FormCreate()
 void TfrmLashing::ShowDocument()
 {
     loading_ = true;
-    const TParticulars& p = doc_->Particulars;
-    txtShipName->setText(QString::fromStdString(p.ShipName));
-    txtCargoName->setText(QString::fromStdString(p.CargoName));
-    txtRemarks->setText(QString::fromStdString(p.Remarks));
-    txtShipLength->SetValueQuietly(p.ShipLength);
-    txtShipBreadth->SetValueQuietly(p.ShipBreadth);
-    txtShipSpeed->SetValueQuietly(p.ShipSpeed);
-    txtShipGM->SetValueQuietly(p.ShipGM);
-    txtCargoMass->SetValueQuietly(p.CargoMass);
-    txtCargoLength->SetValueQuietly(p.CargoLength);
-    txtCargoWidth->SetValueQuietly(p.CargoWidth);
-    txtCargoHeight->SetValueQuietly(p.CargoHeight);
-    txtTippingArm->SetValueQuietly(p.TippingArm);
-    txtStableArm->SetValueQuietly(p.StableArm);
-    // An index outside a list (a hand-edited file) shows as no selection.
-    auto select = [](QComboBox* combo, int index) {
-        combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
-    };
-    select(cmbVertical, p.VertPosition);
-    select(cmbLongitudinal, p.LongPosition);
-    select(cmbFriction, p.FrictionCoef);
-    ckRestrictedArea->setChecked(p.RestrictedArea);
+    binder_->Show();
     model_->Reload();
     ShowResults();
     loading_ = false;
@@ -312,32 +315,41 @@ void TfrmLashing::ShowResults()
     for (const std::string& line : doc_->ResultLines)
         lines << QString::fromStdString(line);
     txtResult->setUpdatesEnabled(false);
-    txtResult->setPlainText(lines.join('\n'));
+    ShowInColumns(txtResult, lines);
     txtResult->setUpdatesEnabled(true);
     model_->RefreshAll();
 }
 
-void TfrmLashing::MarkChanged()
+void TfrmLashing::FitResultArea()
 {
-    if (loading_)
-        return;
-    emit Changed();
+    // Room for the eleven result lines; the grid takes the rest and, with the rows and
+    // the new-row line of a new document, needs no more than what is left at the default
+    // window size.
+    const int lines = 11;
+    const QFontMetrics fm(txtResult->font());
+    const int text = lines * fm.lineSpacing() + 2 * static_cast<int>(txtResult->document()->documentMargin()) +
+                     2 * txtResult->frameWidth() + 4;
+    QWidget* bottom = splitter_->widget(1);
+    const QMargins m = bottom->layout()->contentsMargins();
+    const int wanted = text + m.top() + m.bottom();
+    const int total = std::max(splitter_->height(), wanted + gvData->FullHeight());
+    splitter_->setSizes({total - wanted, wanted});
 }
 
-void TfrmLashing::txtShipNamePropertiesEditValueChanged()
+void TfrmLashing::resizeEvent(QResizeEvent* event)
 {
-    MarkChanged();
-}
-
-void TfrmLashing::NumberOrListChanged()
-{
-    MarkChanged();
-    CalculateAll();
+    TfrmBase::resizeEvent(event);
+    if (!fitted_ && isVisible()) {
+        fitted_ = true;
+        FitResultArea();
+    }
 }
 
 void TfrmLashing::gvDataEditValueChanged()
 {
-    MarkChanged();
+    if (loading_)
+        return;
+    emit Changed();
     CalculateAll();
 }
 
@@ -360,10 +372,10 @@ void TfrmLashing::OpenVoyage(const std::string& fileName)
 
 void TfrmLashing::CalculateAll()
 {
-    if (doc_->CalculateAll())
-        ShowResults();
-    else
-        gvData->Footer()->update(); // the totals follow the rows even when nothing is calculated
+    // Shown either way: a calculation that cannot run has cleared its results.
+    doc_->CalculateAll();
+    ShowResults();
+    gvData->Footer()->update(); // the totals follow the rows
 }
 
 void TfrmLashing::FillReportTable()
@@ -373,32 +385,7 @@ void TfrmLashing::FillReportTable()
 
 shell::TReportSource TfrmLashing::ReportSource()
 {
-    shell::TReportSource source;
-    source.TemplateName = doc_->ReportTemplateName();
-    if (shell::TfrmMain* main = shell::TfrmMain::Instance())
-        source.TemplatesFolder = main->Folders().TemplatesFolder;
-    shell::TReportDataset dataset;
-    dataset.UserName = ReportDatasetName;
-    dataset.Fields = tblData_.FieldNames;
-    dataset.Fields.push_back("RecId");
-    int recId = 0;
-    for (const auto& row : tblData_.Rows) {
-        std::vector<shell::TReportValue> values;
-        for (const TReportCell& cell : row)
-            values.push_back(ReportCell(cell));
-        values.push_back(shell::TReportValue::Num(++recId));
-        dataset.Rows.push_back(std::move(values));
-    }
-    source.Datasets.push_back(std::move(dataset));
-    const TLashingDocument* doc = doc_.get();
-    source.Variables = [doc](const std::string& name, shell::TReportValue& value) {
-        std::optional<TReportValue> v = doc->ReportValue(name);
-        if (!v)
-            return false;
-        value = v->IsNumber ? shell::TReportValue::Num(std::stod(v->Text)) : shell::TReportValue::Str(v->Text);
-        return true;
-    };
-    return source;
+    return LashingReportSource(*doc_, templatesFolder_);
 }
 
 void TfrmLashing::PreviewReport()

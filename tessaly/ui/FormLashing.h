@@ -1,8 +1,9 @@
 #pragma once
 // What the two lashing forms share: the particulars panel, the lashing grid with its
-// footer, the splitter and the result area, the change handlers and the report runs.
-// Every value lives in the form's TLashingDocument; the controls show it and write
-// each edit straight back.
+// footer, the splitter and the result area, the change rules and the report runs.
+// Every value lives in the form's TLashingDocument; the binder connects the particulars'
+// controls to it through the particulars' field table, and the grid's row model shows the
+// lashing rows through the rows' field table.
 
 #include "tessaly/ui/FormBase.h"
 #include "tessaly/core/LashingBase.h"
@@ -14,13 +15,13 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
+class QTextEdit;
 class QSplitter;
 
 namespace shell {
+class TBinder;
 class TGridModel;
 class TGridView;
-class TNumberEdit;
 struct TReportSource;
 } // namespace shell
 
@@ -52,13 +53,13 @@ protected:
     TfrmLashing(std::unique_ptr<TLashingDocument> doc, const QString& caption, QWidget* owner);
     // Builds the controls; the derived form passes its grid model.
     void Build(shell::TGridModel* model);
+    // The first time the form is shown at its size, the result area takes its lines.
+    void resizeEvent(QResizeEvent* event) override;
     // The Greek captions, set when the form is created.
     virtual void FormCreate();
 
-    // Change handlers: a name or remarks edit marks the document changed; a number, list,
-    // check box or grid edit marks it changed and recalculates.
-    void txtShipNamePropertiesEditValueChanged();
-    void NumberOrListChanged();
+    // A grid edit (or deleted row) marks the document changed and recalculates; for the
+    // particulars the binder does the same, names and remarks only marking it changed.
     void gvDataEditValueChanged();
 
     QLabel* lblFriction = nullptr;
@@ -66,33 +67,19 @@ protected:
 private:
     void ShowDocument();     // every control from the document
     void ShowResults();      // result area and computed cells from the last calculation
-    void MarkChanged();
+    void FitResultArea();    // the splitter gives the result area all its lines
     shell::TReportSource ReportSource();
 
     std::unique_ptr<TLashingDocument> doc_;
     TReportTable tblData_;
+    std::string templatesFolder_;
     bool loading_ = false;
+    bool fitted_ = false;
 
-    QLineEdit* txtShipName = nullptr;
-    shell::TNumberEdit* txtShipLength = nullptr;
-    shell::TNumberEdit* txtShipBreadth = nullptr;
-    shell::TNumberEdit* txtShipSpeed = nullptr;
-    shell::TNumberEdit* txtShipGM = nullptr;
-    QLineEdit* txtCargoName = nullptr;
-    shell::TNumberEdit* txtCargoMass = nullptr;
-    shell::TNumberEdit* txtCargoLength = nullptr;
-    shell::TNumberEdit* txtCargoWidth = nullptr;
-    shell::TNumberEdit* txtCargoHeight = nullptr;
-    QComboBox* cmbVertical = nullptr;
-    QComboBox* cmbLongitudinal = nullptr;
-    QComboBox* cmbFriction = nullptr;
-    shell::TNumberEdit* txtTippingArm = nullptr;
-    shell::TNumberEdit* txtStableArm = nullptr;
-    QCheckBox* ckRestrictedArea = nullptr;
-    QLineEdit* txtRemarks = nullptr;
+    shell::TBinder* binder_ = nullptr;
     shell::TGridView* gvData = nullptr;
     shell::TGridModel* model_ = nullptr;
-    QPlainTextEdit* txtResult = nullptr;
+    QTextEdit* txtResult = nullptr;
     QSplitter* splitter_ = nullptr;
 };
 

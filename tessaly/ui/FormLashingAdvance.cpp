@@ -1,7 +1,6 @@
 #include "FormLashingAdvance.h"
 
-#include "tessaly/ui/LashingModels.h"
-#include "shell/ui/Grid.h"
+#include "shell/ui/RowModel.h"
 
 namespace tessaly {
 
@@ -9,22 +8,28 @@ TfrmAdvanced::TfrmAdvanced(QWidget* owner)
     : TfrmLashing(std::make_unique<TAdvancedDocument>(), "Advanced Method", owner)
 {
     setObjectName("frmAdvanced");
-    Build(new TAdvancedGridModel(Advanced(), this));
-    // Footer: the number of lashings and the MSL total the calculation guard tests.
-    const int numberColumn = GridModel()->ColumnByName("colNumber");
-    const int mslColumn = GridModel()->ColumnByName("colMSL");
-    Grid()->Footer()->Text = [this, numberColumn, mslColumn](int column) -> QString {
-        if (column == numberColumn)
-            return QString::number(Advanced().NumberTotal());
-        if (column == mslColumn)
-            return QString::fromStdString(FormatFixed(Advanced().MSLTotal(), 1));
-        return {};
-    };
+    using shell::TColumn;
+    // The footer sums the number of lashings and the MSL, the total the calculation's
+    // guard tests.
+    Build(shell::TRowModel::Over(Advanced().Lashings, AdvancedLashingFields(),
+                                 {{"colType", "Class / Type", "Class / Type"},
+                                  {"colPosition", "Position", "Position"},
+                                  {"colNumber", "Number", "Number of lashings", TColumn::Sum},
+                                  {"colMSL", "MSL [ kN ]", "Maximum Securing Load (for one lashing)", TColumn::Sum},
+                                  {"colVerticalAngle", {}, "Vertical angle"},
+                                  {"colLeverArm", "c [ m ]", "Lever arm of securing force"}},
+                                 AdvancedNewRow, this));
 }
 
 TAdvancedDocument& TfrmAdvanced::Advanced()
 {
     return static_cast<TAdvancedDocument&>(Document());
+}
+
+void TfrmAdvanced::FormCreate()
+{
+    TfrmLashing::FormCreate();
+    GridModel()->SetHeader("colVerticalAngle", QString::fromUtf8("\u03B1 [\u00B0]"));
 }
 
 } // namespace tessaly

@@ -11,6 +11,9 @@ class TfrmAdvanced : public TfrmLashing {
 public:
     explicit TfrmAdvanced(QWidget* owner = nullptr);
     TAdvancedDocument& Advanced();
+
+protected:
+    void FormCreate() override;
 };
 
 } // namespace tessaly

@@ -1,6 +1,6 @@
 #include "FormLashingAlternative.h"
 
-#include "tessaly/ui/LashingModels.h"
+#include "shell/ui/RowModel.h"
 
 namespace tessaly {
 
@@ -8,13 +8,32 @@ TfrmAlternative::TfrmAlternative(QWidget* owner)
     : TfrmLashing(std::make_unique<TAlternativeDocument>(), "Alternative Method", owner)
 {
     setObjectName("frmAlternative");
-    // The footer line shows, without totals.
-    Build(new TAlternativeGridModel(Alternative(), this));
+    // The footer line shows, without totals; the four coefficient columns are computed.
+    Build(shell::TRowModel::Over(Alternative().Lashings, AlternativeLashingFields(),
+                                 {{"colType", "Class / Type", "Class / Type"},
+                                  {"colMSL", "MSL [kN]", "Maximum Securing Load"},
+                                  {"colAlpha", {}, "Vertical angle"},
+                                  {"colVertPos", "Vert.Pos.", "Vertical position"},
+                                  {"colBeta", {}, "Horizontal angle"},
+                                  {"colHorizPos", "Horiz.Pos.", "Horizontal position"},
+                                  {"colLeverArm", "c [m]", "Lever arm of securing force"},
+                                  {"colFy", "fy", "Coefficient fy"},
+                                  {"colCSFy", "CS*fy", "CS * fy"},
+                                  {"colFx", "fx", "Coefficient fx"},
+                                  {"colCSFx", "CS*fx", "CS * fx"}},
+                                 AlternativeNewRow, this));
 }
 
 TAlternativeDocument& TfrmAlternative::Alternative()
 {
     return static_cast<TAlternativeDocument&>(Document());
+}
+
+void TfrmAlternative::FormCreate()
+{
+    TfrmLashing::FormCreate();
+    GridModel()->SetHeader("colAlpha", QString::fromUtf8("\u03B1 [\u00B0]"));
+    GridModel()->SetHeader("colBeta", QString::fromUtf8("\u03B2 [\u00B0]"));
 }
 
 } // namespace tessaly

@@ -11,6 +11,9 @@ class TfrmAlternative : public TfrmLashing {
 public:
     explicit TfrmAlternative(QWidget* owner = nullptr);
     TAlternativeDocument& Alternative();
+
+protected:
+    void FormCreate() override;
 };
 
 } // namespace tessaly

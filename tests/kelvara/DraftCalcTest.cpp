@@ -130,9 +130,12 @@ TEST(DraftCalc, PerpendicularCorrections)
     } cases[] = {
         {"stern trim, straight keel", 5.0, 6.0, 5.5, 2.0 / 99, 3.0 / 99, 1.0 / 99, 2.0 / 99, 3.0 / 99, 1.0 / 99},
         {"head trim, straight keel", 6.0, 5.0, 5.5, -2.0 / 99, -3.0 / 99, -1.0 / 99, -2.0 / 99, -3.0 / 99, -1.0 / 99},
-        {"even keel", 5.0, 5.0 + 5e-8, 7.0, 0, 0, 0, 0, 0, 0},
-        // Sagging: the deflected branch takes the slope over the half length.
-        {"stern trim, sag", 5.0, 6.0, 5.8, 2.0 / 99, 3.0 / 99, 1.0 / 99, 2 * 0.8 / 52, 3 * 0.2 / 53, 1.0 / 99},
+        {"even keel, straight keel", 5.0, 5.0 + 5e-8, 5.0, 0, 0, 0, 0, 0, 0},
+        // Sagged with the ends level: no trim, but each end still lies on its own half.
+        {"even keel, sag", 5.0, 5.0 + 5e-8, 7.0, 0, 0, 0, 2 * 2.0 / 52, 3 * (5.0 + 5e-8 - 7.0) / 47, 0},
+        // Sagging: each end is extrapolated along its own half, the fore marks 52 forward
+        // of amidships, the aft marks 47 abaft it.
+        {"stern trim, sag", 5.0, 6.0, 5.8, 2.0 / 99, 3.0 / 99, 1.0 / 99, 2 * 0.8 / 52, 3 * 0.2 / 47, 1.0 / 99},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,6 +146,47 @@ TEST(DraftCalc, PerpendicularCorrections)
         EXPECT_NEAR(calc.CalcAftCorHullDef(c.fore, c.aft, c.mid), c.aftDef, 1e-12);
         EXPECT_NEAR(calc.CalcMidCorHullDef(c.fore, c.aft, c.mid), c.midDef, 1e-12);
     }
+}
+
+// A deflected hull: the draught line runs straight from amidships through each end's
+// marks, and the perpendicular is found on that line. Marks are positive forward of their
+// perpendicular; the distances hold at every draught of the table.
+TEST(DraftCalc, DeflectedHullTakesEachEndAlongItsOwnHalf)
+{
+    struct Case {
+        const char* what;
+        double lbp, a, b;       // mark distances from the fore and aft perpendiculars
+        double fore, aft, mid;  // mean draughts at the marks
+        double fwd, aftCor;     // expected corrections
+        double tolerance;
+    } cases[] = {
+        // Fore marks 2 forward of the FP, aft marks 3 abaft the AP (52 and 53 from amidships).
+        {"hogged, stern trim (decimals)", 100, 2, -3, 5.00, 5.10, 4.90, -0.00385, -0.01132, 5e-6},
+        {"hogged, stern trim", 100, 2, -3, 5.00, 5.10, 4.90, -0.2 / 52, -0.6 / 53, 1e-12},
+        // Hogged with a head trim; fore marks 4 abaft the FP (96 forward of amidships),
+        // aft marks 6 forward of the AP (94 abaft amidships).
+        {"hogged, head trim", 200, -4, 6, 8.0, 7.0, 7.3, 2.8 / 96, -1.8 / 94, 1e-12},
+        // Sagged, in feet: the same geometry, nothing converted (310 and 288 from amidships).
+        {"sagged, feet", 600, 10, 12, 30.0, 32.0, 31.4, 14.0 / 310, 7.2 / 288, 1e-12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<THydrostaticRow> table = {Row(1, 0, 0, c.a, c.b), Row(40, 0, 0, c.a, c.b)};
+        TDraftCalc calc(&table, c.lbp);
+        EXPECT_NEAR(calc.CalcFwdCorHullDef(c.fore, c.aft, c.mid), c.fwd, c.tolerance);
+        EXPECT_NEAR(calc.CalcAftCorHullDef(c.fore, c.aft, c.mid), c.aftCor, c.tolerance);
+        // Cross-check on the line itself: amidships, marks and corrected end are collinear.
+        double foreMarks = c.lbp / 2 + c.a, aftMarks = -(c.lbp / 2 - c.b);
+        double atFP = c.mid + (c.fore - c.mid) * (c.lbp / 2) / foreMarks;
+        double atAP = c.mid + (c.aft - c.mid) * (-c.lbp / 2) / aftMarks;
+        EXPECT_NEAR(c.fore + calc.CalcFwdCorHullDef(c.fore, c.aft, c.mid), atFP, 1e-12);
+        EXPECT_NEAR(c.aft + calc.CalcAftCorHullDef(c.fore, c.aft, c.mid), atAP, 1e-12);
+    }
+    // Without deflection the straight line through the ends is kept.
+    std::vector<THydrostaticRow> table = {Row(1, 0, 0, 2, -3), Row(40, 0, 0, 2, -3)};
+    TDraftCalc calc(&table, 100);
+    EXPECT_DOUBLE_EQ(calc.CalcFwdCorHullDef(5.0, 5.2, 5.1), calc.CalcFwdCor(5.0, 5.2));
+    EXPECT_DOUBLE_EQ(calc.CalcAftCorHullDef(5.0, 5.2, 5.1), calc.CalcAftCor(5.0, 5.2));
 }
 
 TEST(DraftCalc, CorrectionSignFollowsTrimAndMarkDistance)
@@ -176,4 +220,36 @@ TEST(DraftCalc, ListCorrection)
     EXPECT_NEAR(calc.CalcListCor(2.5, 3.0), 1 * 6 * 0.5, 1e-12);
     EXPECT_NEAR(calc.CalcListCor(3.0, 2.5), 1 * 6 * 0.5, 1e-12); // never negative
     EXPECT_EQ(calc.CalcListCor(4.5, 5.0), 0); // both clamp to the same TPC
+
+    // TPC in t/in with draughts in feet: 6 x 12 / 100.
+    std::vector<THydrostaticRow> imperial = {Row(19.0, 9000, 46), Row(21.0, 11000, 54)};
+    TDraftCalc feet(&imperial, 600);
+    feet.listFactor = 0.72;
+    EXPECT_NEAR(feet.CalcListCor(20.0, 20.5), 0.72, 1e-12);
+}
+
+TEST(DraftCalc, MessageNumbersInTheGeneralForm)
+{
+    struct Case {
+        double x;
+        const char* text;
+    } cases[] = {
+        {0.00005, "0.00005"}, {0.00001, "0.00001"}, {0.000009, "9E-6"},    {1e20, "1E20"},
+        {-2.5e-7, "-2.5E-7"}, {1.5, "1.5"},         {2, "2"},              {0.1 + 0.2, "0.3"},
+        {123456789012345, "123456789012345"},       {1e15, "1E15"},        {999999999999999.9, "1E15"},
+        {-4.25, "-4.25"},     {0, "0"},             {-0.0, "0"},           {1234.5678, "1234.5678"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kelvara::FormatMessageNumber(c.x), c.text) << c.x;
+
+    std::vector<THydrostaticRow> table = {Row(0.0001, 1000, 10), Row(1e20, 3000, 14)};
+    kelvara_test::TMessageLog log;
+    TDraftCalc calc(&table, 100, log.Notifier());
+    calc.CalcDisplacement(0.00005);
+    calc.CalcDisplacement(2e20);
+    ASSERT_EQ(log.Texts.size(), 2u);
+    EXPECT_EQ(log.Texts[0], "Value of input draft less than minimum table draft value.\n\r"
+                            "Input Draft = 0.00005\n\rMinimum Table Draft = 0.0001\n\rUsing Minimum Table Draft.");
+    EXPECT_EQ(log.Texts[1], "Value of input draft more than maximum table draft value.\n\r"
+                            "Input Draft = 2E20\n\rMaximum Table Draft = 1E20\n\rUsing Maximum Table Draft.\n\r");
 }

@@ -3,6 +3,7 @@
 // infinities.
 
 #include "kelvara/core/Survey.h"
+#include "kelvara/core/ReportValues.h"
 
 #include "TestSupport.h"
 
@@ -136,15 +137,16 @@ TEST(AutoSurvey, ProvisionalResultsAndStops)
     EXPECT_EQ(s->TotalCargo, 0);
     EXPECT_EQ(s->Survey2.NetDispl, 0); // the final survey was not computed
 
-    // A reading of exactly 0 in the initial survey stops everything and keeps what shows.
+    // A reading of exactly 0 in the initial survey stops everything and clears what it
+    // showed, constant included; the document has changed.
     s->Survey2.MidStbd = 5.8;
     s->Survey1.FuelOil = 50;
     s->Survey1.Density = 0;
     s->CalculateAll();
-    EXPECT_EQ(dirty, 1);
-    EXPECT_NEAR(s->Survey1.NetDispl, 9865.265, 0.0005);
+    EXPECT_EQ(dirty, 2);
+    EXPECT_EQ(s->Survey1.NetDispl, 0);
     EXPECT_EQ(s->Survey2.NetDispl, 0);
-    EXPECT_NEAR(s->Constant, 165.265, 0.0005);
+    EXPECT_EQ(s->Constant, 0);
 }
 
 TEST(AutoSurvey, Options)
@@ -168,8 +170,10 @@ TEST(AutoSurvey, Options)
         s->PerpCorrection = TPerpCorrection::pcDeflection;
         s->Survey1.MidPort = s->Survey1.MidStbd = 5.1;
         s->CalculateAll();
-        EXPECT_NEAR(s->Survey1.FdwCor, -0.5 / 49, 1e-12); // forward marks 1 abaft the FP
-        EXPECT_NEAR(s->Survey1.AftCor, 0.6 / 52, 1e-12);
+        // Each end along its own half: the forward marks 1 abaft the FP lie 49 forward of
+        // amidships, the aft marks 2 forward of the AP lie 48 abaft it.
+        EXPECT_NEAR(s->Survey1.FdwCor, -0.5 / 49, 1e-12);
+        EXPECT_NEAR(s->Survey1.AftCor, 0.6 / 48, 1e-12);
         EXPECT_EQ(s->Survey1.Hull, "Sag");
     }
     {
@@ -221,7 +225,7 @@ TEST(AutoSurvey, OutOfTableDraughtsTellTheUser)
 }
 
 // Inputs that would divide by zero are missing input: the computation stops silently,
-// nothing changes, nothing is marked changed, and no infinity or NaN appears anywhere.
+// its figures stay cleared, and no infinity or NaN appears anywhere.
 TEST(AutoSurvey, DegenerateInputsStopInsteadOfProducingInfinities)
 {
     kelvara_test::TTempFolder temp;
@@ -254,7 +258,8 @@ TEST(AutoSurvey, DegenerateInputsStopInsteadOfProducingInfinities)
         int dirty = 0;
         s->SetDirty = [&](bool) { ++dirty; };
         s->CalculateAll();
-        EXPECT_EQ(dirty, 0);
+        EXPECT_EQ(dirty, 1); // only the hull state of a new survey ("Even Keel") went
+        EXPECT_EQ(s->Survey1.Hull, "");
         EXPECT_TRUE(AllNumbersFinite(*s));
         EXPECT_EQ(s->Survey1.FwdTrue, 0);
         EXPECT_EQ(s->Survey1.NetDispl, 0);
@@ -472,4 +477,165 @@ TEST(AutoSurvey, ImperialConstants)
     EXPECT_NEAR(s->Survey1.Displ, metric->Survey1.Displ, 1e-9);
     EXPECT_NEAR(s->Survey1.FirstCor, metric->Survey1.FirstCor * 12 / 100, 1e-9);
     EXPECT_NEAR(s->Survey1.SecondCor, metric->Survey1.SecondCor * 6 / 50, 1e-9);
+}
+
+namespace {
+
+// An automatic survey of a ship whose tables were made in water of 1.030 t/m3: at 20.0
+// (m or ft) the table gives 10000 t and a TPC of 50, at 20.5 a TPC of 52.
+std::unique_ptr<TSurvey> HeavyWaterShip(TProgramState kind)
+{
+    auto s = std::make_unique<TSurvey>(kind);
+    s->IsLoading = true;
+    s->PerpCorrection = TPerpCorrection::pcNoDeflection;
+    s->PathToDB = DataPath("HeavyWaterTable.xml");
+    s->InitNew();
+    return s;
+}
+
+} // namespace
+
+// The displacement read from a table made at the table density, corrected to the dock
+// water: correction = (density - table density) x S / table density, for any table
+// density. The list correction takes 6 with t/cm and metres, 0.72 with t/in and feet,
+// in automatic surveys as in manual ones.
+TEST(AutoSurvey, DensityAndListCorrectionsOfEachKind)
+{
+    struct Case {
+        const char* what;
+        TProgramState kind;
+        double density;
+        bool list;
+        double densityCor, listCor, netDispl;
+    } cases[] = {
+        // Lighter than the table's water: the ship displaces less than the table says.
+        {"metric, 1.028 in a 1.030 table", TProgramState::psAutoMetric, 1.028, false, -19.41748, 0, 9980.58252},
+        {"imperial, 1.028 in a 1.030 table", TProgramState::psAutoImperial, 1.028, false, -19.41748, 0, 9980.58252},
+        {"metric, 1.026", TProgramState::psAutoMetric, 1.026, false, -38.83495, 0, 9961.16505},
+        {"metric, the table's own water", TProgramState::psAutoMetric, 1.030, false, 0, 0, 10000},
+        {"metric, heavier water", TProgramState::psAutoMetric, 1.035, false, 48.54369, 0, 10048.54369},
+        {"imperial, fresh water", TProgramState::psAutoImperial, 1.000, false, -291.26214, 0, 9708.73786},
+        // TPC 50 and 52 at the amidships readings 20.0 and 20.5 (even keel at 20.25).
+        {"metric list", TProgramState::psAutoMetric, 1.030, true, 0, 6, 10256},
+        {"imperial list", TProgramState::psAutoImperial, 1.030, true, 0, 0.72, 10250.72},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = HeavyWaterShip(c.kind);
+        EXPECT_DOUBLE_EQ(s->TableDensity, 1.030);
+        s->IsListCorrection = c.list;
+        TSurveyValues& a = s->Survey1;
+        if (c.list) {
+            SetReadings(a, 20.25, 20.25, 20.0, c.density, 0);
+            a.MidStbd = 20.5;
+        } else {
+            SetReadings(a, 20.0, 20.0, 20.0, c.density, 0);
+        }
+        s->CalculateAll();
+        CheckAll({
+            {"density correction (t)", a.DensityCor, c.densityCor, 5e-6},
+            {"list correction (t)", a.ListCor, c.listCor, 1e-9},
+            {"net displacement (t)", a.NetDispl, c.netDispl, 5e-6},
+            {"constant (t)", s->Constant, c.netDispl - 4000, 5e-6},
+        });
+    }
+}
+
+// A step that stops takes its figures, and constant and cargo, off the screen, the report
+// and the file, and says the document changed; a repeated stop changes nothing more.
+TEST(AutoSurvey, StoppedStepsClearTheirFigures)
+{
+    auto s = WorkedExample(true);
+    int dirty = 0;
+    s->SetDirty = [&](bool d) { dirty += d ? 1 : 0; };
+    s->CalculateAll();
+    ASSERT_NEAR(s->TotalCargo, 1645.848, 0.0005);
+    ASSERT_EQ(dirty, 1);
+
+    s->Survey1.Density = 0; // the initial density cleared
+    s->CalculateAll();
+    EXPECT_EQ(dirty, 2);
+    for (const TSurveyValues* v : {&s->Survey1, &s->Survey2}) {
+        SCOPED_TRACE(v == &s->Survey1 ? "initial" : "final");
+        for (double x : {v->FdwCor, v->AftCor, v->MidCor, v->FwdTrue, v->AftTrue, v->MidTrue, v->Trim,
+                         v->MeanOfMeans, v->MeanOfMeansPlus, v->MeanOfMeansMinus, v->Displ, v->Lcf, v->Tpc,
+                         v->MctcPlus, v->MctcMinus, v->FirstCor, v->SecondCor, v->DensityCor,
+                         v->TotalDeductibles, v->CorrectedDispl, v->NetDispl})
+            EXPECT_EQ(x, 0);
+        EXPECT_EQ(v->Hull, "");
+    }
+    EXPECT_EQ(s->Constant, 0);
+    EXPECT_EQ(s->TotalCargo, 0);
+    struct Shown {
+        const char* name;
+        const char* text;
+    } report[] = {{"Constant", "0.000 t"},       {"TotalCargo", "0.000 t"}, {"NetDesplacement", "0.000 t"},
+                  {"Displacement", "0.000 t"},   {"HullDeformation", ""},   {"NetDesplacement2", "0.000 t"},
+                  {"FwdCorrection", "0.000 m"},  {"Density", "0.0000 t/m3"}, {"FwdPort", "4.600 m"}};
+    for (const Shown& r : report)
+        EXPECT_EQ(kelvara::ReportValue(*s, r.name).value_or("<none>"), r.text) << r.name;
+    const std::string file = s->SaveVoyageToString();
+    EXPECT_EQ(file.find("<Displ>10002"), std::string::npos);
+    EXPECT_EQ(file.find("<Displ>11"), std::string::npos);
+
+    s->CalculateAll(); // nothing left to clear
+    EXPECT_EQ(dirty, 2);
+
+    // The final readings incomplete: the final survey clears, the initial one stands with
+    // its provisional constant.
+    s->Survey1.Density = 1.020;
+    s->Survey2.AftPort = 0;
+    s->CalculateAll();
+    EXPECT_NEAR(s->Survey1.NetDispl, 9865.265, 0.0005);
+    EXPECT_NEAR(s->Constant, 165.265, 0.0005);
+    EXPECT_EQ(s->TotalCargo, 0);
+    EXPECT_EQ(s->Survey2.NetDispl, 0);
+    EXPECT_EQ(s->Survey2.MctcPlus, 0);
+    EXPECT_EQ(s->Survey2.Hull, "");
+
+    // Typed corrections are input, not computed: a stop keeps them.
+    auto typed = WorkedExample(true);
+    typed->PerpCorrection = TPerpCorrection::pcManual;
+    typed->Survey1.FdwCor = 0.01;
+    typed->CalculateAll();
+    typed->Survey1.FwdPort = 0;
+    typed->CalculateAll();
+    EXPECT_EQ(typed->Survey1.FdwCor, 0.01);
+    EXPECT_EQ(typed->Survey1.FwdTrue, 0);
+}
+
+TEST(ManualSurvey, StoppedStepsClearTheirFigures)
+{
+    auto s = ManualMetric();
+    int dirty = 0;
+    s->SetDirty = [&](bool d) { dirty += d ? 1 : 0; };
+    s->CalculateAll();
+    ASSERT_NE(s->TotalCargo, 0);
+
+    // Particulars gone: the initial draughts stand, the corrections and everything after
+    // them clear; the typed hydrostatic values stay.
+    s->LightShip = 0;
+    s->CalculateAll();
+    EXPECT_NEAR(s->Survey1.MeanOfMeans, 5.001, 1e-9);
+    EXPECT_EQ(s->Survey1.Hull, "Hog");
+    EXPECT_EQ(s->Survey1.FirstCor, 0);
+    EXPECT_EQ(s->Survey1.DensityCor, 0);
+    EXPECT_EQ(s->Survey1.NetDispl, 0);
+    EXPECT_EQ(s->Survey1.Displ, 10002);
+    EXPECT_EQ(s->Survey2.FwdTrue, 0);
+    EXPECT_EQ(s->Survey2.Hull, "");
+    EXPECT_EQ(s->Survey2.NetDispl, 0);
+    EXPECT_EQ(s->Constant, 0);
+    EXPECT_EQ(s->TotalCargo, 0);
+    const int afterParticulars = dirty;
+
+    // An initial draught gone: nothing of the initial survey is left on show.
+    s->LightShip = 9700;
+    s->Survey1.MidStbd = 0;
+    s->CalculateAll();
+    EXPECT_EQ(s->Survey1.MeanOfMeans, 0);
+    EXPECT_EQ(s->Survey1.FwdTrue, 0);
+    EXPECT_EQ(s->Survey1.Hull, "");
+    EXPECT_EQ(s->Survey1.FdwCor, -0.008); // typed
+    EXPECT_GT(dirty, afterParticulars);
 }

@@ -119,9 +119,20 @@ TEST_F(MarovinCli, BrokenFilesAndWrongUsage)
     EXPECT_EQ(r.Status, 1);
     EXPECT_EQ(r.Err, "error: Unable to load the file: " + kData + "broken/empty.mvx\n");
 
-    r = Run("values " + Quote(kData + "broken/invalid-latitude.mvx"));
+    // A position the calculation refuses: the route opens as in the program, with the
+    // legs computed up to it; the values are printed, the error reported, status 1.
+    const std::string invalid = kData + "broken/invalid-latitude.mvx";
+    r = Run("values " + Quote(invalid));
     EXPECT_EQ(r.Status, 1);
     EXPECT_EQ(r.Err, "error: Invalid Latitude\n");
+    EXPECT_EQ(r.Out.rfind("frxDsRoute.RouteId=1\nfrxDsRoute.RouteNo=01/2026\n", 0), 0u) << r.Out;
+    for (const char* line : {"frxDsRouteWaypoints[1].CalcCourse=0\n", "frxDsRouteWaypoints[1].CalcDistance=60\n",
+                             "frxDsRouteWaypoints[3].WpName=C\n", "frxDsRouteWaypoints[3].Latitude=95\n"})
+        EXPECT_NE(r.Out.find(line), std::string::npos) << line << r.Out;
+    r = Run("resave " + Quote(invalid) + " " + Quote(Tmp("invalid.mvx")));
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Err, "error: Invalid Latitude\n");
+    EXPECT_EQ(ReadBytes(Tmp("invalid.mvx")), ReadBytes(invalid));
 
     r = Run("library " + Quote(kData + "broken/bad-wpid.xml") + " " + Quote(Tmp("out.xml")));
     EXPECT_EQ(r.Status, 1);

@@ -85,7 +85,7 @@ TEST(UtilsMarovin, WritesEntryAndGridForms)
         {FormatLatitude(-5.5), "05-30.000S"},
         {FormatLatitude(0), "00-00.000N"},
         {FormatLatitude(-0.0), "00-00.000N"},
-        {FormatLatitude(22.9999999), "22-60.000N"},
+        {FormatLatitude(22.9999999), "23-00.000N"}, // minutes that round to 60 carry
         {FormatLatitude(-0.25), "00-15.000S"},
         {FormatLongitude(-122.205), "122-12.300W"},
         {FormatLongitude(0), "000-00.000E"},
@@ -103,6 +103,47 @@ TEST(UtilsMarovin, WritesEntryAndGridForms)
     };
     for (const TCase& c : cases)
         EXPECT_EQ(c.Actual, c.Expected);
+}
+
+// Minutes never show 60: a value within half a thousandth of a minute below a whole
+// degree is written as that degree, in every form and hemisphere.
+TEST(UtilsMarovin, MinutesCarryIntoTheDegrees)
+{
+    struct TCase {
+        double Value;
+        const char* Latitude;     // entry form
+        const char* LatitudeGrid; // grid form
+        const char* Longitude;
+        const char* LongitudeGrid;
+    };
+    const double nearly = 0.0005 / 60 * 0.99; // just under half a thousandth of a minute
+    const TCase cases[] = {
+        {22.9999999, "23-00.000N", "23\u00B0 00.000' N", "023-00.000E", "023\u00B0 00.000' E"},
+        {-22.9999999, "23-00.000S", "23\u00B0 00.000' S", "023-00.000W", "023\u00B0 00.000' W"},
+        {59.9999999, "60-00.000N", "60\u00B0 00.000' N", "060-00.000E", "060\u00B0 00.000' E"},
+        {89.9999999, "90-00.000N", "90\u00B0 00.000' N", "090-00.000E", "090\u00B0 00.000' E"},
+        {179.9999999, "180-00.000N", "180\u00B0 00.000' N", "180-00.000E", "180\u00B0 00.000' E"},
+        {-179.9999999, "180-00.000S", "180\u00B0 00.000' S", "180-00.000W", "180\u00B0 00.000' W"},
+        {180, "180-00.000N", "180\u00B0 00.000' N", "180-00.000E", "180\u00B0 00.000' E"},
+        {0.9999999, "01-00.000N", "01\u00B0 00.000' N", "001-00.000E", "001\u00B0 00.000' E"},
+        {-0.9999999, "01-00.000S", "01\u00B0 00.000' S", "001-00.000W", "001\u00B0 00.000' W"},
+        {45 - nearly, "45-00.000N", "45\u00B0 00.000' N", "045-00.000E", "045\u00B0 00.000' E"},
+        // Not yet a carry: 59.9994 minutes show as 59.999.
+        {22 + 59.9994 / 60, "22-59.999N", "22\u00B0 59.999' N", "022-59.999E", "022\u00B0 59.999' E"},
+        {-(122 + 59.9994 / 60), "122-59.999S", "122\u00B0 59.999' S", "122-59.999W", "122\u00B0 59.999' W"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Value);
+        EXPECT_EQ(FormatLatitude(c.Value), c.Latitude);
+        EXPECT_EQ(FormatLatitudeGrid(c.Value), c.LatitudeGrid);
+        EXPECT_EQ(FormatLongitude(c.Value), c.Longitude);
+        EXPECT_EQ(FormatLongitudeGrid(c.Value), c.LongitudeGrid);
+    }
+    // What is written reads back to the position within the written precision.
+    for (double lat : {22.9999999, -59.9999999, 89.9999999})
+        EXPECT_NEAR(ParseLatitude(FormatLatitude(lat)), lat, 0.0005 / 60) << lat;
+    for (double lon : {179.9999999, -179.9999999})
+        EXPECT_NEAR(ParseLongitude(FormatLongitude(lon)), lon, 0.0005 / 60) << lon;
 }
 
 TEST(UtilsMarovin, EntryFormReadsBackToTheSamePosition)

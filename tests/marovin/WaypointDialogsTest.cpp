@@ -73,7 +73,7 @@ TEST(WaypointDialogs, NewLibraryWaypointChecksNumberAndDuplicates)
     EXPECT_EQ(plan.tblLibrary.size(), 2u);
 }
 
-TEST(WaypointDialogs, RouteInsertsNumberWaypointsAndRefuseTakenNumbers)
+TEST(WaypointDialogs, RouteInsertsNumberWaypointsAndRefuseTheSameWaypointTwice)
 {
     TRoutePlan plan;
     plan.Init();
@@ -92,34 +92,102 @@ TEST(WaypointDialogs, RouteInsertsNumberWaypointsAndRefuseTakenNumbers)
     EXPECT_EQ(r.Focus, F::WpName);
     EXPECT_EQ(plan.tblRouteDetails[1].RouteWpId, 2);
     EXPECT_EQ(plan.tblRouteDetails[1].OrdNumber, 2);
-    // ... so library waypoint 2 is refused although it is not in the route.
+    // ... which is no reason to refuse library waypoint 2: it is not in the route. It goes
+    // in once, copied (the description cut to 50); the second time it is refused.
+    r = InsertRouteWaypointFromLibrary(plan, 1);
+    EXPECT_TRUE(r.Ok()) << r.Message;
+    EXPECT_EQ(plan.tblRouteDetails[2].RouteWpId, 2);
+    EXPECT_EQ(plan.tblRouteDetails[2].OrdNumber, 3);
+    EXPECT_EQ(plan.tblRouteDetails[2].WpName, "Two");
+    EXPECT_EQ(plan.tblRouteDetails[2].Description.size(), 50u);
     r = InsertRouteWaypointFromLibrary(plan, 1);
     EXPECT_EQ(r.Message, "Waypoint - Two already exists. Enter new waypoint No.");
     EXPECT_EQ(r.Focus, F::WpNumber);
 
-    // Library waypoints 1 and 2 are both taken by the typed waypoints.
-    EXPECT_FALSE(InsertRouteWaypointFromLibrary(plan, 0).Ok());
-    // Library waypoint 5 goes in once, copied (the description cut to 50).
+    // Library waypoint 5 goes in once too.
     lib.WpId = 5;
     lib.WpName = "Five";
     lib.Latitude = 5;
     plan.AddLibraryWaypoint(lib);
     EXPECT_TRUE(InsertRouteWaypointFromLibrary(plan, 2).Ok());
-    EXPECT_EQ(plan.tblRouteDetails[2].RouteWpId, 5);
-    EXPECT_EQ(plan.tblRouteDetails[2].OrdNumber, 3);
-    EXPECT_EQ(plan.tblRouteDetails[2].WpName, "Five");
-    EXPECT_EQ(plan.tblRouteDetails[2].Description.size(), 50u);
+    EXPECT_EQ(plan.tblRouteDetails[3].RouteWpId, 5);
     EXPECT_FALSE(InsertRouteWaypointFromLibrary(plan, 2).Ok());
-    // Editing the library does not touch the route's copy.
+    // Editing the library does not touch the route's copy; the edited waypoint is another
+    // waypoint and may go in.
     plan.EditLibraryWaypoint(2, "Renamed", 9, 9, "");
-    EXPECT_EQ(plan.tblRouteDetails[2].WpName, "Five");
-    EXPECT_EQ(plan.tblRouteDetails[2].Latitude, 5);
-    EXPECT_EQ(plan.tblRouteDetails.size(), 3u);
+    EXPECT_EQ(plan.tblRouteDetails[3].WpName, "Five");
+    EXPECT_EQ(plan.tblRouteDetails[3].Latitude, 5);
+    EXPECT_TRUE(InsertRouteWaypointFromLibrary(plan, 2).Ok());
+    EXPECT_EQ(plan.tblRouteDetails.size(), 5u);
 
     // The pick list and the located waypoint.
     EXPECT_EQ(LibraryPickList(plan), (std::vector<std::string>{"1", "2", "5"}));
     EXPECT_EQ(LocatePickedWaypoint(plan, "2"), 1);
     EXPECT_EQ(LocatePickedWaypoint(plan, "x"), -1);
+}
+
+// Saving numbers the route's waypoints 1..N. After a reopen, a library waypoint is
+// refused only when the route holds it (same name and position as the file keeps them),
+// whatever the numbers.
+TEST(WaypointDialogs, ReopenedRouteTakesLibraryWaypointsItDoesNotHold)
+{
+    TRoutePlan plan;
+    plan.Init();
+    auto add = [&](int id, const char* name, double lat, double lon) {
+        TLibraryWaypoint wp;
+        wp.WpId = id;
+        wp.WpName = name;
+        wp.Latitude = lat;
+        wp.Longitude = lon;
+        plan.AddLibraryWaypoint(wp);
+    };
+    add(1, "Bishop Rock", 49.8722, -6.4458);
+    add(2, "Lizard", 49.9333, -5.2);
+    add(3, "Ushant", 48.4833, -5.35);
+    add(7, "Fastnet", 51 + 23.3 / 60, -(9 + 36.1 / 60)); // more digits than the file keeps
+    add(9, "Finisterre", 42.8833, -9.45);
+    // Fastnet, Ushant and Finisterre into the route: RouteWpId 7, 3 and 9.
+    for (size_t index : {3u, 2u, 4u})
+        ASSERT_TRUE(InsertRouteWaypointFromLibrary(plan, index).Ok());
+
+    std::random_device rd;
+    const auto file = std::filesystem::temp_directory_path() / ("marovin-reopen-" + std::to_string(rd()) + ".mvx");
+    plan.WriteRoutePlan(file.string());
+    TRoutePlan reopened;
+    reopened.tblLibrary = plan.tblLibrary;
+    reopened.OpenVoyage(file.string());
+    std::filesystem::remove(file);
+    ASSERT_EQ(reopened.tblRouteDetails.size(), 3u);
+    EXPECT_EQ(reopened.tblRouteDetails[0].RouteWpId, 1);
+    EXPECT_EQ(reopened.tblRouteDetails[2].RouteWpId, 3);
+
+    struct Case {
+        size_t library;     // index in the library
+        const char* refused; // the message, or null when the waypoint goes in
+    } cases[] = {
+        {0, nullptr},                                                   // number 1, not in the route
+        {1, nullptr},                                                   // number 2, not in the route
+        {3, "Waypoint - Fastnet already exists. Enter new waypoint No."}, // in the route, now number 1
+        {2, "Waypoint - Ushant already exists. Enter new waypoint No."},
+        {4, "Waypoint - Finisterre already exists. Enter new waypoint No."},
+        {0, "Waypoint - Bishop Rock already exists. Enter new waypoint No."}, // just added
+    };
+    for (const Case& c : cases) {
+        const std::string name = reopened.tblLibrary[c.library].WpName;
+        TDialogResult r = InsertRouteWaypointFromLibrary(reopened, c.library);
+        if (c.refused)
+            EXPECT_EQ(r.Message, c.refused) << name;
+        else
+            EXPECT_TRUE(r.Ok()) << name << ": " << r.Message;
+    }
+    EXPECT_EQ(reopened.tblRouteDetails.size(), 5u);
+
+    // A waypoint of the same name elsewhere is another waypoint.
+    TLibraryWaypoint moved = reopened.tblLibrary[3];
+    moved.WpId = 11;
+    moved.Latitude += 0.01;
+    reopened.AddLibraryWaypoint(moved);
+    EXPECT_TRUE(InsertRouteWaypointFromLibrary(reopened, 5).Ok());
 }
 
 TEST(WaypointDialogs, EditDialogsFillAndApply)

@@ -32,9 +32,12 @@ TEST(CargoSecuring, CorrectionFactorForLengthAndSpeed)
         {100, 15 + 1e-8, 1.0, 0},  // within the 1e-7 tolerance
         {100, 16, 0.345 * 16 / 10 + (5862 - 1034.5) / 10000, 1e-12},
         {50, 15, 1.4905, 1e-4},    // 50 m itself uses the formula
-        {49.99, 15, 1.0, 0},       // below 50 m: 1.0
+        {49.99, 15, 1.4905, 1e-4}, // below 50 m: the 50 m ship's factor, never less
+        {30, 15, 1.4905, 1e-4},
+        {49.99, 9, 1.1977, 1e-4},
+        {12, 20, 1.7344, 1e-4},
         {300, 15, 0.4827, 1e-4},   // 300 m itself uses the formula
-        {300.01, 15, 1.0, 0},      // above 300 m: 1.0
+        {300.01, 15, 1.0, 0},      // above 300 m: 1.0, above the formula's value
     };
     for (const Case& c : cases) {
         if (c.tol == 0)
@@ -42,6 +45,10 @@ TEST(CargoSecuring, CorrectionFactorForLengthAndSpeed)
         else
             EXPECT_NEAR(CalcCorrectionFactor(c.L, c.v), c.cf, c.tol) << c.L << " m, " << c.v << " kn";
     }
+    // A shorter ship is never given a smaller factor than the 50 m ship at its speed.
+    for (double v : {5.0, 9.0, 15.0, 22.0})
+        for (double L : {1.0, 25.0, 49.99})
+            EXPECT_EQ(CalcCorrectionFactor(L, v), CalcCorrectionFactor(50, v)) << L << " m, " << v << " kn";
 }
 
 TEST(CargoSecuring, Accelerations)

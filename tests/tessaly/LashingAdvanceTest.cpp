@@ -91,39 +91,62 @@ TEST(LashingAdvance, ResultLinesOfAMixedArrangement)
     EXPECT_NEAR(d.Balance.PortTipping, 258.48, 1e-9);
 }
 
-TEST(LashingAdvance, GuardKeepsThePreviousResults)
+// What a new document shows: no forces, no balance, no verdicts, no result lines, and
+// the report values to match.
+void ExpectNoResults(const TAdvancedDocument& d)
 {
-    TAdvancedDocument d = MixedDocument();
-    ASSERT_TRUE(d.CalculateAll());
-    const std::vector<std::string> lines = d.ResultLines;
-    const double fy = d.Forces.Fy;
+    EXPECT_TRUE(d.ResultLines.empty());
+    for (double v : {d.Forces.cf, d.Forces.ax, d.Forces.ay, d.Forces.az, d.Forces.Fx, d.Forces.Fy,
+                     d.Forces.Fz, d.Forces.WindForceY, d.Forces.SeaForceY, d.Balance.PortSliding,
+                     d.Balance.StbdSliding, d.Balance.FwdSliding, d.Balance.AftSliding,
+                     d.Balance.PortTipping, d.Balance.StbdTipping})
+        EXPECT_EQ(v, 0);
+    struct Shown { const char* name; const char* text; } report[] = {
+        {"Fy", "0.00 kN"}, {"ay", "0.00 m/s2"}, {"PortSliding", "0.00"}, {"StbdTipping", "0.00"},
+        {"PortSlidingResult", ""}, {"StbdSlidingResult", ""}, {"FwdSlidingResult", ""},
+        {"AftSlidingResult", ""}, {"PortTippingResult", ""}, {"StbdTippingResult", ""},
+    };
+    for (const Shown& r : report)
+        EXPECT_EQ(d.ReportValue(r.name).value_or(TReportValue{"<none>"}).Text, r.text) << r.name;
+}
 
-    double TParticulars::*guarded[] = {
-        &TParticulars::ShipLength, &TParticulars::ShipBreadth, &TParticulars::ShipSpeed,
-        &TParticulars::ShipGM, &TParticulars::CargoMass, &TParticulars::CargoLength,
-        &TParticulars::CargoWidth, &TParticulars::CargoHeight, &TParticulars::TippingArm,
-        &TParticulars::StableArm};
-    for (auto field : guarded) {
-        TAdvancedDocument changed = d;
-        changed.Particulars.CargoMass = 500; // would change every result
-        changed.Particulars.*field = 0;
-        EXPECT_FALSE(changed.CalculateAll());
-        EXPECT_EQ(changed.ResultLines, lines);
-        EXPECT_EQ(changed.Forces.Fy, fy);
+// When the calculation cannot run, the verdicts of the last complete one go: nothing may
+// report "O.K." for inputs that no longer exist.
+TEST(LashingAdvance, StoppedCalculationClearsItsResults)
+{
+    TAdvancedDocument complete = MixedDocument();
+    ASSERT_TRUE(complete.CalculateAll());
+    ASSERT_EQ(complete.Balance.PortSlidingResult, "O.K.");
+
+    struct Case {
+        const char* what;
+        void (*change)(TAdvancedDocument&);
+    } cases[] = {
+        {"every lashing deleted", [](TAdvancedDocument& d) { d.Lashings.clear(); }},
+        {"speed cleared, mass changed", [](TAdvancedDocument& d) { d.Particulars.ShipSpeed = 0; d.Particulars.CargoMass = 500; }},
+        {"MSL total 0", [](TAdvancedDocument& d) { for (TAdvancedLashing& r : d.Lashings) r.MSL = 0.0; }},
+        {"ship length 0", [](TAdvancedDocument& d) { d.Particulars.ShipLength = 0; }},
+        {"breadth 0", [](TAdvancedDocument& d) { d.Particulars.ShipBreadth = 0; }},
+        {"GM 0", [](TAdvancedDocument& d) { d.Particulars.ShipGM = 0; }},
+        {"cargo mass 0", [](TAdvancedDocument& d) { d.Particulars.CargoMass = 0; }},
+        {"cargo length 0", [](TAdvancedDocument& d) { d.Particulars.CargoLength = 0; }},
+        {"cargo width 0", [](TAdvancedDocument& d) { d.Particulars.CargoWidth = 0; }},
+        {"cargo height 0", [](TAdvancedDocument& d) { d.Particulars.CargoHeight = 0; }},
+        {"tipping arm 0", [](TAdvancedDocument& d) { d.Particulars.TippingArm = 0; }},
+        {"stable arm 0", [](TAdvancedDocument& d) { d.Particulars.StableArm = 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TAdvancedDocument d = complete;
+        c.change(d);
+        const std::vector<TAdvancedLashing> rows = d.Lashings;
+        EXPECT_FALSE(d.CalculateAll());
+        ExpectNoResults(d);
+        EXPECT_EQ(d.Lashings, rows); // the inputs stay as they are
     }
 
-    // MSL total not above 0, or no rows at all: no calculation.
-    TAdvancedDocument noLoad = d;
-    for (TAdvancedLashing& r : noLoad.Lashings)
-        r.MSL = 0.0;
-    noLoad.Particulars.CargoMass = 500;
-    EXPECT_FALSE(noLoad.CalculateAll());
-    EXPECT_EQ(noLoad.ResultLines, lines);
-    noLoad.Lashings.clear();
-    EXPECT_FALSE(noLoad.CalculateAll());
-
     // Number 0 contributes nothing, but its MSL still passes the guard.
-    TAdvancedDocument countZero = d;
+    TAdvancedDocument countZero = complete;
     countZero.Lashings = {Row("PORT", 0, 90, 40, 1.0)};
     ASSERT_TRUE(countZero.CalculateAll());
     EXPECT_NEAR(countZero.Balance.PortSliding, 10 * 0.3 * 9.81, 1e-12);
@@ -207,11 +230,9 @@ TEST(LashingAdvance, OverflowingInputIsTreatedAsMissing)
 {
     TAdvancedDocument d = MixedDocument();
     ASSERT_TRUE(d.CalculateAll());
-    const std::vector<std::string> lines = d.ResultLines;
     d.Particulars.CargoMass = 1e308; // m × a overflows to infinity
     EXPECT_FALSE(d.CalculateAll());
-    EXPECT_EQ(d.ResultLines, lines);
-    EXPECT_TRUE(std::isfinite(d.Balance.PortSliding));
+    ExpectNoResults(d);
 }
 
 TEST(LashingFormat, FixedPointRoundsHalvesAwayFromZero)

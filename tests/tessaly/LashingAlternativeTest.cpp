@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <variant>
 
 using namespace tessaly;
 
@@ -153,28 +154,60 @@ TEST(LashingAlternative, NoRowsStillCalculatesAndFailuresNameTheirOwnSide)
               " Transverse balance of forces (STBD arrangement)\t29.43\t>= Fy\t\tNOT O.K.  Place More Lashing On S/Side.");
 }
 
-TEST(LashingAlternative, StoppedGuardLeavesComputedColumnsAndResults)
+// When the calculation cannot run, its results and the four computed columns go back to
+// what a new document shows; the entered cells stay.
+TEST(LashingAlternative, StoppedCalculationClearsResultsAndComputedColumns)
 {
-    TAlternativeDocument d;
-    d.Particulars = CompleteParticulars();
-    d.Lashings = {Row("PORT", "FWD", 90, 40, 30)};
-    ASSERT_TRUE(d.CalculateAll());
-    const TAlternativeDocument before = d;
+    TAlternativeDocument complete;
+    complete.Particulars = CompleteParticulars();
+    complete.Lashings = {Row("PORT", "FWD", 90, 40, 30), Row("STBD", "AFT", 90, 40, 30)};
+    ASSERT_TRUE(complete.CalculateAll());
+    ASSERT_NE(*complete.Lashings[0].CSFy, 0.0);
 
-    d.Particulars.StableArm = 0;
-    d.Lashings[0].Beta = 60;
-    EXPECT_FALSE(d.CalculateAll());
-    EXPECT_EQ(d.Lashings[0].Fy, before.Lashings[0].Fy);
-    EXPECT_EQ(d.Lashings[0].CSFx, before.Lashings[0].CSFx);
-    EXPECT_EQ(d.ResultLines, before.ResultLines);
+    struct Case {
+        const char* what;
+        void (*change)(TAlternativeDocument&);
+    } cases[] = {
+        {"speed cleared, mass changed", [](TAlternativeDocument& d) { d.Particulars.ShipSpeed = 0; d.Particulars.CargoMass = 500; }},
+        {"stable arm cleared, angle changed", [](TAlternativeDocument& d) { d.Particulars.StableArm = 0; d.Lashings[0].Beta = 60; }},
+        {"GM 0", [](TAlternativeDocument& d) { d.Particulars.ShipGM = 0; }},
+        {"cargo height 0", [](TAlternativeDocument& d) { d.Particulars.CargoHeight = 0; }},
+        // Absurd magnitudes overflow to infinity: treated as missing input.
+        {"overflowing load", [](TAlternativeDocument& d) { d.Lashings[0].MSL = 1e308; d.Lashings[0].LeverArm = 1e10; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TAlternativeDocument d = complete;
+        c.change(d);
+        const TAlternativeDocument entered = d;
+        EXPECT_FALSE(d.CalculateAll());
+        EXPECT_TRUE(d.ResultLines.empty());
+        for (double v : {d.Forces.cf, d.Forces.Fx, d.Forces.Fy, d.Forces.Fz, d.Balance.PortSliding,
+                         d.Balance.StbdSliding, d.Balance.FwdSliding, d.Balance.AftSliding,
+                         d.Balance.PortTipping, d.Balance.StbdTipping})
+            EXPECT_EQ(v, 0);
+        for (const char* name : {"PortSlidingResult", "StbdSlidingResult", "FwdSlidingResult",
+                                 "AftSlidingResult", "PortTippingResult", "StbdTippingResult"})
+            EXPECT_EQ(d.ReportValue(name)->Text, "") << name;
+        EXPECT_EQ(d.ReportValue("Fx")->Text, "0.00 kN");
+        ASSERT_EQ(d.Lashings.size(), entered.Lashings.size());
+        for (size_t i = 0; i < d.Lashings.size(); ++i) {
+            const TAlternativeLashing& r = d.Lashings[i];
+            for (auto v : {r.Fy, r.CSFy, r.Fx, r.CSFx})
+                EXPECT_EQ(v, 0.0);
+            EXPECT_EQ(r.MSL, entered.Lashings[i].MSL);
+            EXPECT_EQ(r.Beta, entered.Lashings[i].Beta);
+            EXPECT_EQ(r.VertPos, entered.Lashings[i].VertPos);
+        }
+        const TReportTable table = d.FillReportTable();
+        EXPECT_EQ(std::get<double>(table.Rows[0][8]), 0.0); // mtCSFy
+    }
 
-    // An overflowing input stops the same way, columns included.
-    d.Particulars.StableArm = 0.8;
-    d.Lashings[0].MSL = 1e308;
-    d.Lashings[0].LeverArm = 1e10;
-    EXPECT_FALSE(d.CalculateAll());
-    EXPECT_EQ(d.Lashings[0].CSFy, before.Lashings[0].CSFy);
-    EXPECT_EQ(d.ResultLines, before.ResultLines);
+    // Every lashing deleted is no stop for this method: the friction terms alone.
+    TAlternativeDocument none = complete;
+    none.Lashings.clear();
+    ASSERT_TRUE(none.CalculateAll());
+    EXPECT_NEAR(none.Balance.PortSliding, 10 * 0.3 * 9.81, 1e-12);
 }
 
 } // namespace

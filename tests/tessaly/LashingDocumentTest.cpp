@@ -110,7 +110,10 @@ TEST(LashingDocument, ListIndexesAndUnsetCellsRoundTrip)
     EXPECT_EQ(back.Lashings[2].CSFy, std::nullopt);
 }
 
-TEST(LashingDocument, StoredCoefficientsStayUntilACompleteCalculation)
+// Coefficients stored in a file are those of the inputs they were last calculated with:
+// read as stored, then replaced by the calculation after the open, or cleared (0, as in a
+// new document) when it cannot run.
+TEST(LashingDocument, StoredCoefficientsGiveWayToTheCalculationAfterOpening)
 {
     TempDir dir;
     TAlternativeDocument d;
@@ -121,10 +124,13 @@ TEST(LashingDocument, StoredCoefficientsStayUntilACompleteCalculation)
 
     TAlternativeDocument opened;
     opened.OpenVoyage(dir.File("a.tyx"));
-    EXPECT_FALSE(opened.CalculateAll()); // particulars all 0
     EXPECT_EQ(opened.Lashings[0].Fy, 0.25);
     EXPECT_EQ(opened.Lashings[0].Fx, 0.75);
     EXPECT_EQ(opened.Lashings[0].CSFy, std::nullopt);
+    EXPECT_FALSE(opened.CalculateAll()); // particulars all 0
+    EXPECT_EQ(opened.Lashings[0].Fy, 0.0);
+    EXPECT_EQ(opened.Lashings[0].Fx, 0.0);
+    EXPECT_EQ(opened.Lashings[0].CSFy, 0.0);
 
     opened.Particulars = {};
     for (double TParticulars::*f : {&TParticulars::ShipLength, &TParticulars::ShipBreadth, &TParticulars::ShipSpeed,

@@ -14,9 +14,13 @@
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -52,7 +56,7 @@ protected:
     TfrmLashing* Form() { return dynamic_cast<TfrmLashing*>(main->frmBase()); }
     shell::TGridModel* Model() { return Form()->GridModel(); }
     QString Caption() { return main->windowTitle(); }
-    QString Result() { return Form()->findChild<QPlainTextEdit*>("txtResult")->toPlainText(); }
+    QString Result() { return Form()->findChild<QTextEdit*>("txtResult")->toPlainText(); }
     QString Shown(const char* name) { return Form()->findChild<QAbstractSpinBox*>(name)->text(); }
     QString Cell(int row, const char* column)
     {
@@ -272,6 +276,91 @@ TEST_F(TessalyFormsTest, NumberFieldsAreNeverEmpty)
     length->clearFocus();
     QTest::keyClick(length, Qt::Key_Return);
     EXPECT_EQ(Shown("txtShipLength"), "0.00 m");
+}
+
+// At the default window size a calculated document shows every lashing row with the
+// new-row line, and every result line whole, its cells in columns: the longest verdicts
+// included, so the lashings are made too weak for any check to pass.
+TEST_F(TessalyFormsTest, DefaultSizeShowsTheWholeResult)
+{
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    ASSERT_EQ(main->size(), QSize(750, 600));
+    for (const char* command : {"NewAdvanced", "NewAlternative"}) {
+        SCOPED_TRACE(command);
+        main->SetDirty(false);
+        main->ExecuteCommand(command);
+        FillParticulars(Form());
+        for (int row = 0; row < 5; ++row)
+            SetCell(Model(), row, "colMSL", 1.0);
+        QTest::qWait(50); // layouts settle
+        auto* result = Form()->findChild<QTextEdit*>("txtResult");
+        ASSERT_EQ(result->document()->blockCount(), 11);
+        EXPECT_TRUE(Result().contains("NOT O.K.  Place More Lashing On Fwd/Side."));
+        EXPECT_EQ(result->verticalScrollBar()->maximum(), 0) << "result lines cut at the bottom";
+        EXPECT_EQ(result->horizontalScrollBar()->maximum(), 0) << "result lines cut at the right";
+        EXPECT_EQ(Form()->Grid()->verticalScrollBar()->maximum(), 0) << "grid rows cut";
+
+        // Where each tab-separated cell of a line starts on the screen.
+        std::vector<std::vector<int>> starts;
+        for (QTextBlock b = result->document()->begin(); b.isValid(); b = b.next()) {
+            std::vector<int> x;
+            const QString text = b.text();
+            for (int i = 0; i < text.size(); ++i)
+                if (i == 0 || (text[i] != '\t' && text[i - 1] == '\t'))
+                    x.push_back(qRound(b.layout()->lineAt(0).cursorToX(i)));
+            starts.push_back(x);
+        }
+        // Accelerations (and the correction factor) in one column, forces in another;
+        // the six balance lines with their values, conditions and verdicts in four.
+        for (int line : {0, 2, 3})
+            EXPECT_EQ(starts[line][1], starts[1][1]) << "line " << line;
+        for (int line : {2, 3})
+            EXPECT_EQ(starts[line], starts[1]) << "line " << line;
+        for (int line = 6; line <= 10; ++line)
+            EXPECT_EQ(starts[line], starts[5]) << "line " << line;
+        EXPECT_EQ(starts[5].size(), 4u);
+    }
+}
+
+// A key that would take a number outside its limits is refused, and the refusal shows
+// the allowed values beside the editor; nothing is silently changed into another value.
+TEST_F(TessalyFormsTest, LimitsAreShownWhenAKeyIsRefused)
+{
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    main->ExecuteCommand("NewAdvanced");
+    auto* grid = Form()->Grid();
+    grid->setFocus();
+    grid->setCurrentIndex(Model()->index(0, Model()->ColumnByName("colNumber")));
+    grid->edit(grid->currentIndex());
+    auto* number = qobject_cast<shell::TSpinEdit*>(grid->focusWidget());
+    ASSERT_NE(number, nullptr);
+    number->selectAll();
+    QTest::keyClicks(number, "250");
+    EXPECT_EQ(number->LastRefusal(), "Allowed values: 0 to 200");
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "Allowed values: 0 to 200");
+    QTest::keyClick(number, Qt::Key_Return);
+    EXPECT_EQ(Cell(0, "colNumber"), "25"); // what the user saw as typed, the refusal shown
+    QToolTip::hideText();
+
+    auto* length = Form()->findChild<shell::TNumberEdit*>("txtShipLength");
+    length->setFocus();
+    length->selectAll();
+    QTest::keyClick(length, Qt::Key_Minus);
+    EXPECT_FALSE(Shown("txtShipLength").startsWith('-')) << Shown("txtShipLength").toStdString();
+    EXPECT_EQ(length->LastRefusal(), "Allowed values: 0 or more");
+    EXPECT_EQ(QToolTip::text(), "Allowed values: 0 or more");
+    EXPECT_EQ(Form()->Document().Particulars.ShipLength, 0);
+
+    // GM may be negative: its minus sign is taken.
+    auto* gm = Form()->findChild<shell::TNumberEdit*>("txtShipGM");
+    gm->setFocus();
+    gm->selectAll();
+    QTest::keyClicks(gm, "-0.5");
+    EXPECT_EQ(Form()->Document().Particulars.ShipGM, -0.5);
+    EXPECT_EQ(gm->LastRefusal(), "");
 }
 
 TEST_F(TessalyFormsTest, SaveAndReopenBothMethods)

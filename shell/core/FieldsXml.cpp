@@ -1,0 +1,40 @@
+#include "FieldsXml.h"
+
+namespace shell {
+
+void WriteFieldValue(TXmlNode node, const TFieldInfo& f, const TFieldValue& value)
+{
+    const TFieldValue& v = IsEmpty(value) ? f.Missing : value;
+    switch (f.Kind) {
+    case TFieldKind::Float: node.WriteFloat(f.Element, AsDouble(v)); break;
+    case TFieldKind::Integer:
+    case TFieldKind::Ordinal: node.WriteInteger(f.Element, AsInt(v)); break;
+    case TFieldKind::Bool: node.WriteBool(f.Element, AsInt(v) != 0); break;
+    case TFieldKind::Text: node.WriteString(f.Element, AsText(v)); break;
+    }
+}
+
+TFieldValue ReadFieldValue(const TXmlNode& element, const TFieldInfo& f)
+{
+    switch (f.Kind) {
+    case TFieldKind::Float: return element.ValueAsFloat();
+    case TFieldKind::Integer:
+    case TFieldKind::Ordinal: return element.ValueAsInteger();
+    case TFieldKind::Bool: return element.ValueAsBool();
+    case TFieldKind::Text: return element.ValueAsString();
+    }
+    return {};
+}
+
+void CheckOrdinal(const TFieldInfo& f, const TFieldValue& value)
+{
+    if (f.Kind != TFieldKind::Ordinal || f.Items.empty())
+        return;
+    const int index = AsInt(value);
+    const int last = static_cast<int>(f.Items.size()) - 1;
+    if (index < -1 || index > last)
+        throw Error("Invalid " + f.Element + ": " + std::to_string(index) + " (expected -1 to " +
+                    std::to_string(last) + ")");
+}
+
+} // namespace shell

@@ -1,0 +1,101 @@
+#pragma once
+// A field table's values in an XML document: each field with an element name is one child
+// element, written and read by its kind with the suite's value conventions.
+
+#include "shell/core/Error.h"
+#include "shell/core/Fields.h"
+#include "shell/core/Xml.h"
+
+namespace shell {
+
+// Writes the value (the field's Missing when it has none) as the child `f.Element`.
+void WriteFieldValue(TXmlNode node, const TFieldInfo& f, const TFieldValue& value);
+// The element's text as the field's kind; throws the XML layer's shell::Error for a text
+// that does not convert.
+TFieldValue ReadFieldValue(const TXmlNode& element, const TFieldInfo& f);
+
+// Throws "Invalid X: 4 (expected -1 to 3)" for an Ordinal with a list whose value is
+// neither -1 (no selection) nor a position in the list: guessing one would change results.
+void CheckOrdinal(const TFieldInfo& f, const TFieldValue& value);
+
+// Every stored field of the table as a child of node, in table order.
+template <class Doc>
+void WriteFields(TXmlNode node, const TFieldTable<Doc>& table, const Doc& doc)
+{
+    for (const TField<Doc>& f : table)
+        if (!f.Element.empty())
+            WriteFieldValue(node, f, f.Get(doc));
+}
+
+// Every stored field below root, each in a child element of its Group (a new group element
+// starts whenever the group changes from one field to the next), in table order.
+template <class Doc>
+void WriteGroupedFields(TXmlNode root, const TFieldTable<Doc>& table, const Doc& doc)
+{
+    TXmlNode group;
+    const std::string* groupName = nullptr;
+    for (const TField<Doc>& f : table) {
+        if (f.Element.empty())
+            continue;
+        if (f.Group.empty()) {
+            WriteFieldValue(root, f, f.Get(doc));
+            groupName = nullptr;
+            continue;
+        }
+        if (!groupName || *groupName != f.Group) {
+            group = root.NodeNew(f.Group);
+            groupName = &f.Group;
+        }
+        WriteFieldValue(group, f, f.Get(doc));
+    }
+}
+
+// Every stored field from the first element of its name anywhere below root (depth first,
+// in document order), whatever its parent. A missing element throws "Element 'X' not
+// found", a value that does not convert the XML layer's error followed by " (element X)",
+// an Ordinal outside its list "Invalid X: 4 (expected -1 to 3)".
+template <class Doc>
+void FindFields(const TXmlNode& root, const TFieldTable<Doc>& table, Doc& doc)
+{
+    for (const TField<Doc>& f : table) {
+        if (f.Element.empty())
+            continue;
+        TXmlNode node = root.FindNode(f.Element);
+        if (!node)
+            throw Error("Element '" + f.Element + "' not found");
+        TFieldValue v;
+        try {
+            v = ReadFieldValue(node, f);
+        } catch (const Error& e) {
+            throw Error(e.what() + std::string(" (element ") + f.Element + ")", e.Reason());
+        }
+        CheckOrdinal(f, v);
+        f.Set(doc, v);
+    }
+}
+
+// Every stored field of the table from the direct children of node. A missing child or a
+// value that does not convert throws shell::Error naming the element, after `where`
+// ("Lashing 2, ") when given: "Element 'MSL' not found (Lashing 2, element MSL)".
+template <class Doc>
+void ReadFields(const TXmlNode& node, const TFieldTable<Doc>& table, Doc& doc, const std::string& where = {})
+{
+    for (const TField<Doc>& f : table) {
+        if (f.Element.empty())
+            continue;
+        const std::string context = " (" + where + "element " + f.Element + ")";
+        TXmlNode child = node.NodeByName(f.Element);
+        if (!child)
+            throw Error("Element '" + f.Element + "' not found" + (where.empty() ? "" : context));
+        TFieldValue v;
+        try {
+            v = ReadFieldValue(child, f);
+        } catch (const Error& e) {
+            throw Error(e.what() + context, e.Reason());
+        }
+        CheckOrdinal(f, v);
+        f.Set(doc, v);
+    }
+}
+
+} // namespace shell
