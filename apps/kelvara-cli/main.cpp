@@ -12,6 +12,7 @@
 // opened or saved, 2 wrong usage. Each subcommand is one function in the command table.
 
 #include "kelvara/core/DataModule.h"
+#include "kelvara/core/Program.h"
 #include "kelvara/core/ReportValues.h"
 #include "kelvara/core/Survey.h"
 #include "kelvara/report/SurveyReport.h"
@@ -48,10 +49,10 @@ void ShowMessage(kelvara::TMessageType type, const std::string& text)
 
 std::string DataFolder()
 {
-    shell::TFolders folders = shell::PrepareFolders(shell::TProgram::Kelvara, [] {
+    shell::TFolders folders = shell::PrepareFolders(kelvara::FolderSet(), [] {
         return shell::GetSpecialFolderPath(shell::CSIDL_PERSONAL);
     });
-    return folders.DataFolder;
+    return kelvara::DataFolder(folders);
 }
 
 // The program's Open: header, kind, ship file, OpenVoyage, InitOpen, then the calculation
@@ -125,7 +126,7 @@ int RunReport(const TArgs& args, shell::TReportCliFormat format)
     std::unique_ptr<kelvara::TSurvey> survey = OpenSurvey(args[0]);
     if (!survey)
         return ExitFailure;
-    shell::TFolders folders = shell::PrepareFolders(shell::TProgram::Kelvara, [] {
+    shell::TFolders folders = shell::PrepareFolders(kelvara::FolderSet(), [] {
         return shell::GetSpecialFolderPath(shell::CSIDL_PERSONAL);
     });
     return shell::RunReportCommand(kelvara::SurveyReportSource(*survey, folders.TemplatesFolder), args[1], format);

@@ -17,6 +17,7 @@
 
 #include "marovin/core/Gpx.h"
 #include "marovin/core/PassageTiming.h"
+#include "marovin/core/Program.h"
 #include "marovin/core/RouteCsv.h"
 #include "marovin/core/RoutePlan.h"
 #include "marovin/core/RouteReportData.h"
@@ -56,7 +57,7 @@ using shell::cli::TCommand;
 [[maybe_unused]] const shell::TFolders& SuiteFolders()
 {
     static const shell::TFolders folders = shell::PrepareFolders(
-        shell::TProgram::Marovin, [] { return shell::GetSpecialFolderPath(shell::CSIDL_PERSONAL); });
+        marovin::FolderSet(), [] { return shell::GetSpecialFolderPath(shell::CSIDL_PERSONAL); });
     return folders;
 }
 

@@ -12,6 +12,7 @@
 #include "tessaly/core/LashingAdvance.h"
 #include "tessaly/core/LashingAlternative.h"
 #include "tessaly/core/LashingBase.h"
+#include "tessaly/core/Program.h"
 #include "tessaly/report/LashingReport.h"
 
 #include "shell/core/Cli.h"
@@ -129,7 +130,7 @@ int RunReport(const TArgs& args, shell::TReportCliFormat format)
     if (!d)
         return ExitFailure;
     const shell::TFolders folders = shell::PrepareFolders(
-        shell::TProgram::Tessaly, [] { return shell::GetSpecialFolderPath(shell::CSIDL_PERSONAL); });
+        tessaly::FolderSet(), [] { return shell::GetSpecialFolderPath(shell::CSIDL_PERSONAL); });
     return shell::RunReportCommand(tessaly::LashingReportSource(*d, folders.TemplatesFolder), args[1], format);
 }
 

@@ -2,6 +2,8 @@
 // Kelvara's enumerations (stored in its files by ordinal) and the two callbacks through
 // which the core talks to whoever drives it (survey form, command-line tool, tests).
 
+#include "shell/core/MessageType.h"
+
 #include <functional>
 #include <string>
 
@@ -20,7 +22,8 @@ enum class TShipShape : int { ssFinerShape = 0, ssBoxShape = 1 };
 enum class TMctType : int { mtSantimeters = 0, mtMeters = 1, mtInches = 2, mtFeet = 3 };
 enum class TLcfType : int { ltFromAftPerp = 0, ltFromMidships = 1 };
 
-enum class TMessageType { Information, Error };
+// The suite's message kinds; the core sends Information and Error.
+using TMessageType = shell::TMsgType;
 
 // Shows a message to the user. The text is the system's own, line breaks included
 // ("\n\r" in the draught-table messages); the receiver decides how to show it.

@@ -1,9 +1,11 @@
 #include "RoutePlan.h"
 
+#include "RouteFields.h"
 #include "PassageTiming.h"
 #include "UtilsMarovin.h"
 #include "UtilsMarovinCalc.h"
 
+#include "shell/core/FieldsXml.h"
 #include "shell/core/Folders.h"
 #include "shell/core/Utils.h"
 #include "shell/core/Xml.h"
@@ -128,15 +130,8 @@ void TRoutePlan::WriteRoutePlan(const std::string& fileName) const
     header.WriteString("CalcMethod", "Marovin");
 
     shell::TXmlNode route = root.NodeNew("Route");
-    route.WriteInteger("RouteId", 1);
-    route.WriteString("RouteNo", tblRoute.RouteNo);
-    route.WriteString("RouteName", tblRoute.RouteName);
-    route.WriteString("Departure", tblRoute.Departure);
-    route.WriteString("Destination", tblRoute.Destination);
-    route.WriteString("Description", tblRoute.Description);
-    route.WriteString("Charts", tblRoute.Charts);
-    route.WriteFloat("Distance", tblRoute.Distance);
-    route.WriteInteger("WpCount", tblRoute.WpCount);
+    shell::WriteFields(route, RouteHeaderFields(), tblRoute);
+    route.WriteInteger("RouteId", 1); // the only route of the document
     WritePassageTiming(route, tblRoute);
 
     // The file numbers the waypoints by their position, whatever their RouteWpId was.
@@ -144,12 +139,8 @@ void TRoutePlan::WriteRoutePlan(const std::string& fileName) const
     for (const TRouteWaypoint& wp : tblRouteDetails) {
         ++counter;
         shell::TXmlNode n = root.NodeNew("Waypoints");
+        shell::WriteFields(n, RouteWaypointFieldTable(), wp);
         n.WriteInteger("RouteWpId", counter);
-        n.WriteString("WpName", wp.WpName);
-        n.WriteFloat("Latitude", wp.Latitude);
-        n.WriteFloat("Longitude", wp.Longitude);
-        n.WriteString("Description", wp.Description);
-        n.WriteInteger("OrdNumber", wp.OrdNumber);
         n.WriteInteger("RouteId", 1);
     }
     doc.SaveToFile(fileName);
@@ -491,12 +482,7 @@ void TRoutePlan::SaveLibrary(const std::string& fileName)
     doc.CreateName("Library");
     shell::TXmlNode root = doc.Root();
     for (const TLibraryWaypoint& wp : tblLibrary) {
-        shell::TXmlNode n = root.NodeNew("Waypoints");
-        n.WriteInteger("WpId", wp.WpId);
-        n.WriteString("WpName", wp.WpName);
-        n.WriteFloat("Latitude", wp.Latitude);
-        n.WriteFloat("Longitude", wp.Longitude);
-        n.WriteString("Description", wp.Description);
+        shell::WriteFields(root.NodeNew("Waypoints"), LibraryWaypointFields(), wp);
     }
     doc.SaveToFile(fileName);
     if (LibraryLoadFailed && fileName == failedLibraryPath_)

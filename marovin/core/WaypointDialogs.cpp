@@ -13,7 +13,7 @@ const char* const kNoWaypointsToEdit = "There are no waypoints to edit.";
 
 namespace {
 
-TDialogResult Fail(std::string message, TWaypointField focus, TMessageKind kind = TMessageKind::Error)
+TDialogResult Fail(std::string message, TWaypointField focus, shell::TMsgType kind = shell::TMsgType::Error)
 {
     TDialogResult r;
     r.Message = std::move(message);
@@ -79,7 +79,7 @@ TDialogResult InsertLibraryWaypoint(TRoutePlan& plan, const TWaypointBoxes& boxe
     try {
         number = shell::XmlTextToInteger(boxes.WpNumber);
     } catch (const shell::Error& e) {
-        return Fail(std::string("Invalid format: ") + e.what(), F::WpNumber, TMessageKind::Plain);
+        return Fail(std::string("Invalid format: ") + e.what(), F::WpNumber, shell::TMsgType::Plain);
     }
     if (plan.FindLibraryWaypoint(number) >= 0)
         return Fail("Waypoint with No. = " + boxes.WpNumber + " already exists. " + "Enter new Waypoint No.",
@@ -93,7 +93,7 @@ TDialogResult InsertLibraryWaypoint(TRoutePlan& plan, const TWaypointBoxes& boxe
         wp.Description = TrimText(boxes.Description);
         plan.AddLibraryWaypoint(std::move(wp));
     } catch (const std::exception& e) {
-        return Fail(kSetValueFailed + std::string(e.what()), F::WpNumber, TMessageKind::Plain);
+        return Fail(kSetValueFailed + std::string(e.what()), F::WpNumber, shell::TMsgType::Plain);
     }
     return Done(F::WpNumber, true);
 }
@@ -114,7 +114,7 @@ TDialogResult InsertRouteWaypointDirect(TRoutePlan& plan, const TWaypointBoxes& 
         wp.Description = TrimText(boxes.Description);
         plan.AddRouteWaypoint(std::move(wp));
     } catch (const std::exception& e) {
-        return Fail(kSetValueFailed + std::string(e.what()), F::WpName, TMessageKind::Plain);
+        return Fail(kSetValueFailed + std::string(e.what()), F::WpName, shell::TMsgType::Plain);
     }
     return Done(F::WpName, true);
 }

@@ -4,7 +4,9 @@
 // changes of the insert dialogs. The dialogs only display what they are told.
 
 #include "RoutePlan.h"
+#include "shell/core/MessageType.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,14 +15,13 @@ namespace marovin {
 // The boxes of the dialogs (the drop-down list of "Add DB Wpt" is WpNumber too).
 enum class TWaypointField { None, WpNumber, WpName, Latitude, Longitude, Description, LibraryName };
 
-// How a message is shown: an error box with OK, or a plain message box with OK.
-enum class TMessageKind { None, Error, Plain };
 
 // Outcome of a check or an insert. Ok(): nothing to show; Focus then names the box that
 // gets the focus next (after an insert, the dialog empties its boxes when ClearBoxes).
 struct TDialogResult {
     std::string Message;
-    TMessageKind Kind = TMessageKind::None;
+    // How the message is shown (an error box or a plain box, both with OK); none when Ok().
+    std::optional<shell::TMsgType> Kind;
     TWaypointField Focus = TWaypointField::None;
     bool ClearBoxes = false;
 

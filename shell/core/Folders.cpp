@@ -5,14 +5,10 @@
 
 namespace shell {
 
-const char* ProgramName(TProgram program)
+std::string TFolders::Folder(const std::string& name) const
 {
-    switch (program) {
-    case TProgram::Kelvara: return "Kelvara";
-    case TProgram::Marovin: return "Marovin";
-    case TProgram::Tessaly: return "Tessaly";
-    }
-    return "";
+    auto it = Own.find(name);
+    return it == Own.end() ? std::string() : it->second;
 }
 
 bool ForceDirectories(const std::string& path)
@@ -34,9 +30,9 @@ bool DirectoryExists(const std::string& path)
     return std::filesystem::is_directory(path, ec);
 }
 
-TFolders PrepareFolders(TProgram program, const std::function<std::string()>& documentsFolder)
+TFolders PrepareFolders(const TFolderSet& set, const std::function<std::string()>& documentsFolder)
 {
-    auto folder = [&](const char* name) {
+    auto folder = [&](const std::string& name) {
         std::string path = documentsFolder() + "/Orvanel/" + name + "/";
         ForceDirectories(path); // result ignored on purpose
         return path;
@@ -44,11 +40,9 @@ TFolders PrepareFolders(TProgram program, const std::function<std::string()>& do
     TFolders f;
     f.TemplatesFolder = folder("Templates");
     f.ArchiveFolder = folder("Archive");
-    if (program == TProgram::Kelvara)
-        f.DataFolder = folder("Data");
-    if (program == TProgram::Marovin)
-        f.WaypointsFolder = folder("Waypoints");
-    f.IniFileName = documentsFolder() + "/Orvanel/" + ProgramName(program) + ".ini";
+    for (const std::string& name : set.OwnFolders)
+        f.Own[name] = folder(name);
+    f.IniFileName = documentsFolder() + "/Orvanel/" + set.ProgramName + ".ini";
     return f;
 }
 

@@ -18,8 +18,10 @@ void FixNumberFormat()
 
 TApplication::TApplication(int& argc, char** argv, const QString& title) : QApplication(argc, argv)
 {
+    // The title is the caption of the application-wide error display. It is not set as a
+    // display name as well: the platform would append that to every window and dialog
+    // title a second time, and each caption is exactly the program's own.
     setApplicationName(title);
-    setApplicationDisplayName(title);
     setOrganizationName("Orvanel");
     setApplicationVersion("9.1.0.1");
     FixNumberFormat();

@@ -35,48 +35,4 @@ signals:
     void Changed();
 };
 
-// Kelvara's survey form as the main window drives it. The enumerations travel as their
-// ordinals (TProgramState, TPerpCorrection, TShipShape, TLcfType, TMctType), the order in
-// which survey files store them.
-class TKelvaraDocument : public TDocumentForm {
-    Q_OBJECT
-public:
-    using TDocumentForm::TDocumentForm;
-
-    virtual void InitNew() = 0;
-    virtual void InitOpen() = 0;
-    void ExportAsText() override = 0;
-    void PreviewReport() override = 0;
-    void PrintReport() override = 0;
-    void CalculateAll() override = 0;
-    virtual void SetupUI(bool isMetric) = 0;
-    virtual void SetupGrid(bool isManual) = 0;
-    virtual void SetupLcfCaption(int lcfType) = 0;
-    virtual void SetTextBoxes(int perpCorrection, bool manual, bool listCorrection) = 0;
-
-    int MState = 0;
-    int ShipShape = 0;
-    int LcfType = 0;
-    int MctType = 0;
-    bool IsLoading = true;
-    bool IsListCorrection = false;
-    int PerpCorrection = 0;
-    std::string PathToDB;
-    double TableDensity = 1.025;
-};
-
-// Marovin's route plan window as the main window drives it.
-class TMarovinDocument : public TDocumentForm {
-    Q_OBJECT
-public:
-    using TDocumentForm::TDocumentForm;
-
-    virtual void Init() = 0;
-    virtual void OpenLibrary(const std::string& fileName) = 0;
-    virtual void SaveLibrary(const std::string& fileName) = 0;
-    void SaveVoyage(const std::string& fileName) override = 0;
-    void OpenVoyage(const std::string& fileName) override = 0;
-    void CalculateAll() override = 0;
-};
-
 } // namespace shell

@@ -9,11 +9,15 @@
 #include "shell/core/Error.h"
 #include "shell/core/IniFile.h"
 #include "shell/core/Utils.h"
+#include "shell/core/WindowBounds.h"
 #include "shell/core/Xml.h"
 #include "shell/platform/InstalledFiles.h"
 #include "shell/platform/UserFolders.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -36,13 +40,26 @@ static void InitShellResources()
 
 namespace shell {
 
-namespace {
+const char* const MakerWebSite = "https://www.orvanel-suite.org";
+const char* const MakerMail = "support@orvanel-suite.org";
 
-TfrmMain* g_instance = nullptr;
+namespace {
 
 QString Q(const std::string& s)
 {
     return QString::fromStdString(s);
+}
+
+// The window of that size placed on its screen's work area (see PlaceMainWindow).
+TScreenRect PlaceOnScreen(const QWidget& window, QSize size)
+{
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    QRect area = screen ? screen->availableGeometry() : QRect();
+    QRect desktop = screen ? screen->virtualGeometry() : QRect();
+    QSize frame = window.frameGeometry().size() - window.size(); // none before the first show
+    return PlaceMainWindow({size.width(), size.height()}, {window.minimumWidth(), window.minimumHeight()},
+                           {frame.width(), frame.height()}, {area.x(), area.y(), area.width(), area.height()},
+                           desktop.left(), desktop.top());
 }
 
 // A status bar panel of a given width that may shrink to its minimum.
@@ -62,32 +79,54 @@ private:
 
 } // namespace
 
-bool TProgramDriver::ReadHeader(TfrmMain&, const TXmlDocument&, const std::string&)
+QString ShellIcon(const char* name)
 {
-    return true;
+    return QString(":/shell/icons/%1.svg").arg(name);
 }
 
+TCommand Command(QString id, QString caption, QString hint, QKeySequence shortcut, const char* icon,
+                 bool documentOnly)
+{
+    TCommand c;
+    c.Id = std::move(id);
+    c.Caption = std::move(caption);
+    c.Hint = std::move(hint);
+    c.Shortcut = std::move(shortcut);
+    c.Icon = ShellIcon(icon);
+    c.DocumentOnly = documentOnly;
+    return c;
+}
+
+TCommand NewEntry(QString id, QString caption, QString hint, const char* icon)
+{
+    TCommand c = Command(std::move(id), std::move(caption), std::move(hint), {}, icon, false);
+    c.CreatesDocument = true;
+    return c;
+}
+
+std::string HelpFileBesideProgram()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath("OrvanelSuite.chm").toStdString();
+}
+
+void TProgramDriver::ReadHeader(TfrmMain&, const TXmlDocument&, const std::string&) {}
 void TProgramDriver::ShowDocumentStatus(TfrmMain&) {}
 void TProgramDriver::ClearDocumentStatus(TfrmMain&) {}
+void TProgramDriver::LoadSettings(TfrmMain&, const TIniFile&) {}
+void TProgramDriver::SaveSettings(TfrmMain&, TIniFile&) {}
 void TProgramDriver::ExecuteCommand(TfrmMain&, const QString&) {}
-
-TfrmMain* TfrmMain::Instance()
-{
-    return g_instance;
-}
 
 TfrmMain::TfrmMain(const TProgramDescription& description, QWidget* parent)
     : QMainWindow(parent), description_(description)
 {
     InitShellResources();
-    g_instance = this;
     setObjectName("frmMain");
     QFont f;
     ApplySystemFont(f);
     setFont(f);
     setMinimumSize(description_.MinWidth, description_.MinHeight);
     setWindowTitle(description_.Name);
-    setWindowIcon(SvgIcon(":/shell/icons/" + description_.Name.toLower() + ".svg"));
+    setWindowIcon(SvgIcon(description_.Icon));
     if (description_.Driver)
         driver_ = description_.Driver();
 
@@ -112,16 +151,16 @@ TfrmMain::TfrmMain(const TProgramDescription& description, QWidget* parent)
 
     // No document yet: the document commands are hidden and the document panels empty.
     ShowDocumentCommands(false);
-    if (description_.HasLibrary)
-        SetStatusBar();
-    else if (driver_)
+    if (driver_)
         driver_->ClearDocumentStatus(*this);
+
+    // Command keys reach their commands from every field of this window (see eventFilter).
+    qApp->installEventFilter(this);
 }
 
 TfrmMain::~TfrmMain()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
+    qApp->removeEventFilter(this);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -222,7 +261,7 @@ void TfrmMain::RunGuarded(const std::function<void()>& command)
     try {
         command();
     } catch (const std::exception& e) {
-        ShowApplicationError(e.what());
+        ShowApplicationError(e.what(), description_.Name.toStdString());
     }
 }
 
@@ -345,9 +384,29 @@ bool TfrmMain::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
-void TfrmMain::SetStatusBar()
+bool TfrmMain::IsCommandKey(const QKeyEvent& key) const
 {
-    SetStatusText(1, "Waypoints Library: " + Q(ExtractFileName(LibraryFileName)));
+    const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+    for (const auto& [id, action] : actions_)
+        if (action->isVisible() && action->isEnabled() && !action->shortcut().isEmpty() &&
+            action->shortcut().matches(pressed) == QKeySequence::ExactMatch)
+            return true;
+    return false;
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // A field may claim a key before the shortcuts see it (a one-line field takes Ctrl+E
+    // for "end of line"). The keys of this window's commands are the commands' own: the
+    // claim is refused, so that every command works from every field.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this && IsCommandKey(*static_cast<QKeyEvent*>(event))) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -355,21 +414,22 @@ void TfrmMain::SetStatusBar()
 
 void TfrmMain::PrepareFolders()
 {
-    folders_ = shell::PrepareFolders(description_.Program,
+    folders_ = shell::PrepareFolders({description_.Name.toStdString(), description_.OwnFolders},
                                      [] { return GetSpecialFolderPath(CSIDL_PERSONAL); });
 }
 
 void TfrmMain::LoadSettings()
 {
     TIniFile ini(folders_.IniFileName);
-    int top = ini.ReadInteger("MainForm", "Top", -1);
-    int left = ini.ReadInteger("MainForm", "Left", -1);
+    // The stored Top and Left do not decide where the window shows: it is centred. The
+    // stored size may be anything the file holds and is fitted to the screen at once.
     int height = ini.ReadInteger("MainForm", "Height", description_.DefaultHeight);
     int width = ini.ReadInteger("MainForm", "Width", description_.DefaultWidth);
-    move(left, top);
-    resize(width, height);
-    if (description_.HasLibrary)
-        LibraryFileName = folders_.WaypointsFolder + ini.ReadString("Database", "DataBase", "default.xml");
+    TScreenRect placed = PlaceOnScreen(*this, {width, height});
+    move(placed.Left, placed.Top);
+    resize(placed.Width, placed.Height);
+    if (driver_)
+        driver_->LoadSettings(*this, ini);
 }
 
 void TfrmMain::SaveSettings()
@@ -382,20 +442,15 @@ void TfrmMain::SaveSettings()
     ini.WriteInteger("MainForm", "Left", frame.left());
     ini.WriteInteger("MainForm", "Height", height());
     ini.WriteInteger("MainForm", "Width", width());
-    if (description_.HasLibrary)
-        ini.WriteString("Database", "DataBase", ExtractFileName(LibraryFileName));
+    if (driver_)
+        driver_->SaveSettings(*this, ini);
 }
 
 void TfrmMain::CentreOnWorkArea()
 {
-    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect area = screen->availableGeometry();
-    QRect desktop = screen->virtualGeometry();
-    int x = area.left() + (area.width() - frameGeometry().width()) / 2;
-    int y = area.top() + (area.height() - frameGeometry().height()) / 2;
-    move(std::max(x, desktop.left()), std::max(y, desktop.top()));
+    TScreenRect placed = PlaceOnScreen(*this, size());
+    resize(placed.Width, placed.Height);
+    move(placed.Left, placed.Top);
 }
 
 void TfrmMain::showEvent(QShowEvent* event)
@@ -416,7 +471,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     try {
         SaveSettings();
     } catch (const std::exception& e) {
-        ShowApplicationError(e.what());
+        ShowApplicationError(e.what(), description_.Name.toStdString());
         mayClose = false;
     }
     if (mayClose)
@@ -560,26 +615,26 @@ void TfrmMain::LoadDocument(const std::string& fileName)
         ShowFormMissing();
         return;
     }
-    if (!driver_->ReadHeader(*this, xml, fileName))
-        return;
+    driver_->ReadHeader(*this, xml, fileName);
 
     std::unique_ptr<TDocumentForm> form;
     int kind = 0;
+    std::string failure;
     try {
-        form = driver_->CreateForOpen(*this, fileName, kind);
+        form = driver_->OpenForm(*this, xml, fileName, kind);
+        if (!form)
+            return; // the driver has said why; no document is open
+    } catch (const TOpenRefused& e) {
+        failure = e.what();
     } catch (const std::exception&) {
-        form.reset();
+        // A file of another program or kind, or one the form could not read.
+        failure = "Can't load file: " + fileName;
     }
     if (!form) {
-        // A file of another program or kind, or one the form could not read: the
-        // half-built form is never shown.
-        Platform().MessageBox("Error", "Can't load file: " + fileName, TMsgType::Error,
-                              TMsgButtons::OK);
+        // The half-built form is never shown.
+        Platform().MessageBox("Error", failure, TMsgType::Error, TMsgButtons::OK);
         DropDocument();
-        if (description_.HasLibrary)
-            SetStatusBar();
-        else
-            driver_->ClearDocumentStatus(*this);
+        driver_->ClearDocumentStatus(*this);
         SetFileName("");
         return;
     }
@@ -622,33 +677,6 @@ bool TfrmMain::SaveDocument(bool asNew)
     }
     SetFileName(name);
     SetDirty(false);
-    return true;
-}
-
-bool TfrmMain::SaveLibrary(TSaveType sType)
-{
-    auto* form = dynamic_cast<TMarovinDocument*>(frmBase_);
-    if (!form)
-        return false;
-    std::string name = LibraryFileName;
-    if (sType == TSaveType::stSaveAs || name.empty()) {
-        TFileDialogOptions options;
-        options.Title = "Save";
-        options.DefaultExt = "xml";
-        options.Filter = "Library files (*.xml)|*.xml|All files (*.*)|*.*";
-        options.InitialDir = folders_.WaypointsFolder;
-        options.FileName = name.empty() ? "Untitled.xml" : ExtractFileName(name);
-        if (!Platform().SaveFileDialog(options, name))
-            return false;
-    }
-    try {
-        form->SaveLibrary(name);
-    } catch (const std::exception&) {
-        Platform().MessageBox("", "Can't save file: " + name, TMsgType::Plain, TMsgButtons::OK);
-        return false;
-    }
-    LibraryFileName = name;
-    SetStatusBar();
     return true;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// The main window shared by the three programs. It owns the document lifecycle (New,
-// Open, Save, Save As, Close, the unsaved-changes question, the changed flag and the
-// caption) and is configured by a program description: name, document extension,
+// The main window every program of the suite shows. It owns the document lifecycle
+// (New, Open, Save, Save As, Close, the unsaved-changes question, the changed flag and
+// the caption) and is configured by a program description: name, document extension,
 // window sizes, command table, status panels, and a driver that builds the program's
-// document forms.
+// document forms and does what the program does differently.
 
 #include "DocumentForm.h"
+#include "shell/core/Error.h"
 #include "shell/core/Folders.h"
 
 #include <QKeySequence>
@@ -21,6 +22,7 @@
 #include <vector>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QStackedLayout;
@@ -29,6 +31,7 @@ class QToolButton;
 
 namespace shell {
 
+class TIniFile;
 class TXmlDocument;
 class TfrmMain;
 
@@ -60,6 +63,16 @@ struct TCommand {
     QStringList DropDown;     // ids offered by a drop-down button ("New")
 };
 
+// A command of the bar or the menus; icon names one of the shell's icons ("open").
+TCommand Command(QString id, QString caption, QString hint, QKeySequence shortcut, const char* icon,
+                 bool documentOnly);
+// A "New" entry of a drop-down: the driver's CreateNew builds its document.
+TCommand NewEntry(QString id, QString caption, QString hint, const char* icon);
+// Resource path of one of the shell's icons: ":/shell/icons/<name>.svg".
+QString ShellIcon(const char* name);
+// "OrvanelSuite.chm" in the folder of the running program.
+std::string HelpFileBesideProgram();
+
 struct TMenuDescription {
     QString Caption;          // "&File"
     QStringList Items;        // command ids; "|" is a separator
@@ -72,8 +85,16 @@ struct TStatusPanel {
     QString Text;
 };
 
-// What one program's main window does differently: the forms it builds, the header it
-// reads when opening, its status panels and its own commands.
+// A driver's Open refuses the file with a message of its own (shown in the error box in
+// place of "Can't load file: "), such as Kelvara's "Can't find file: " for a ship file
+// that is gone.
+class TOpenRefused : public Error {
+public:
+    using Error::Error;
+};
+
+// What one program's main window does differently: the forms it builds, how it opens a
+// file, its status panels, its own settings and its own commands.
 class TProgramDriver {
 public:
     virtual ~TProgramDriver() = default;
@@ -84,29 +105,37 @@ public:
     virtual std::unique_ptr<TDocumentForm> CreateNew(TfrmMain& main, const QString& commandId,
                                                      int& kind) = 0;
 
-    // Open, reading the header: may show its own message and return false to end the
-    // command. Errors thrown here reach the application-wide error display.
-    virtual bool ReadHeader(TfrmMain& main, const TXmlDocument& xml, const std::string& fileName);
+    // Open, after the file was read as XML with a root element (xml): the header values
+    // the program reads before it decides on a form. Errors thrown here reach the
+    // application-wide error display (a missing header element, in the reader's words).
+    virtual void ReadHeader(TfrmMain& main, const TXmlDocument& xml, const std::string& fileName);
 
-    // Open, creating and filling the form (OpenVoyage included) from a file whose header
-    // was read; nullptr when the file is not a document this program knows. Errors thrown
-    // here are reported as "Can't load file: ".
-    virtual std::unique_ptr<TDocumentForm> CreateForOpen(TfrmMain& main,
-                                                         const std::string& fileName,
-                                                         int& kind) = 0;
+    // Open, after ReadHeader: opens the document
+    // as the program's command-line companion does and builds the form over it. Throws
+    // when the file is not a document of this program or cannot be read into one ("Can't
+    // load file: " is shown, or the TOpenRefused text); nullptr when the driver has told
+    // the user itself why no form shows. CalculateAll is left to the main window.
+    virtual std::unique_ptr<TDocumentForm> OpenForm(TfrmMain& main, const TXmlDocument& xml,
+                                                    const std::string& fileName, int& kind) = 0;
 
-    // Status panels of an open document (after New and Open) and of no document (after
-    // Close and a failed Open).
+    // Status panels of an open document (after New and Open) and of no document (at
+    // start, after Close and after a failed Open).
     virtual void ShowDocumentStatus(TfrmMain& main);
     virtual void ClearDocumentStatus(TfrmMain& main);
+
+    // The program's own settings beside the window bounds: read once after the window's
+    // own, written at every close request.
+    virtual void LoadSettings(TfrmMain& main, const TIniFile& ini);
+    virtual void SaveSettings(TfrmMain& main, TIniFile& ini);
 
     // Commands of the program's own (ship manager, properties).
     virtual void ExecuteCommand(TfrmMain& main, const QString& commandId);
 };
 
 struct TProgramDescription {
-    TProgram Program = TProgram::Tessaly;
-    QString Name;                 // "Kelvara"
+    QString Name;                 // "Kelvara": the caption and the settings file's name
+    QString Icon;                 // resource path of the window icon
+    std::vector<std::string> OwnFolders; // below the suite folder after Templates and Archive
     int MinWidth = 750;
     int MinHeight = 600;
     int DefaultWidth = 750;
@@ -114,7 +143,6 @@ struct TProgramDescription {
 
     std::string Extension;        // "tyx", without its dot
     std::string Filter;           // "Tessaly files (*.tyx)|*.tyx|All files (*.*)|*.*"
-    std::string Contents;         // the header's Contents word: "Tessaly"
 
     std::vector<TCommand> Commands;
     QStringList CommandBar;       // ids in bar order; "|" is a separator
@@ -124,12 +152,10 @@ struct TProgramDescription {
     bool CalculateShowsStatus = true; // "Calculating..." around Calculate, then changed
     std::vector<TStatusPanel> Panels;
 
-    bool HasLibrary = false;      // Marovin's waypoint library in the settings and panel 1
-
     // Help file beside the program; its absence greys the help command.
-    std::string HelpFile;
+    std::string HelpFile = HelpFileBesideProgram();
 
-    // The program's form builder; without one, New and Open say the form is missing.
+    // The program's driver; without one, New and Open say the form is missing.
     std::function<std::unique_ptr<TProgramDriver>()> Driver;
 };
 
@@ -137,21 +163,15 @@ struct TProgramDescription {
 extern const char* const MakerWebSite;
 extern const char* const MakerMail;
 
-TProgramDescription DescriptionOf(TProgram program);
-
-enum class TSaveType { stSave, stSaveAs };
-
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit TfrmMain(const TProgramDescription& description, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
-    // The one main window of the process; document forms call back through it.
-    static TfrmMain* Instance();
-
     const TFolders& Folders() const { return folders_; }
     const TProgramDescription& Description() const { return description_; }
+    TProgramDriver* Driver() const { return driver_.get(); }
 
     // Marks the open document changed (or clean) and rebuilds the caption.
     void SetDirty(bool drt);
@@ -172,15 +192,11 @@ public:
     void SetStatusText(int panel, const QString& text);
     QString StatusText(int panel) const;
 
-    // Marovin: the current waypoint library.
-    std::string LibraryFileName;
-    void SetStatusBar();
-    bool SaveLibrary(TSaveType sType);
-
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildCommands();
@@ -210,6 +226,7 @@ private:
     void UpdateSeparators();
     std::string UntitledName() const;
     void ShowFormMissing();
+    bool IsCommandKey(const QKeyEvent& key) const;
 
     TProgramDescription description_;
     std::unique_ptr<TProgramDriver> driver_;

@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QUrl>
 
 namespace shell {
@@ -150,6 +152,13 @@ bool TQtPlatform::ShellOpen(const std::string& target, int& code, std::string& r
     return true;
 }
 
+bool TQtPlatform::PrintDialog(QPrinter& printer, int pageCount)
+{
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setMinMax(1, pageCount);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 TMsgResult TScriptedPlatform::MessageBox(const std::string& caption, const std::string& text,
                                          TMsgType type, TMsgButtons buttons)
 {
@@ -184,6 +193,21 @@ bool TScriptedPlatform::ShellOpen(const std::string& target, int& code, std::str
         reason = "The system cannot find the file specified.";
         return false;
     }
+    return true;
+}
+
+bool TScriptedPlatform::PrintDialog(QPrinter& printer, int pageCount)
+{
+    PrintDialogs.push_back(pageCount);
+    if (PrintAnswers.empty())
+        return false;
+    const std::string file = PrintAnswers.front();
+    PrintAnswers.pop_front();
+    if (file.empty())
+        return false;
+    // A PDF file stands in for the paper, so that what was printed can be read back.
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(Q(file));
     return true;
 }
 

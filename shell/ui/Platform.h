@@ -1,17 +1,18 @@
 #pragma once
 // The one door through which forms reach the desktop: message boxes, file dialogs and
-// the shell's "open". The Qt implementation serves the programs; the scripted one serves
+// the shell's "open", and the print dialog. The Qt implementation serves the programs; the scripted one serves
 // the tests, which queue the user's answers and read back what was shown.
+
+#include "shell/core/MessageType.h"
 
 #include <deque>
 #include <string>
 #include <vector>
 
-class QWidget;
+class QPrinter;
 
 namespace shell {
 
-enum class TMsgType { Plain, Error, Information, Confirmation, Warning };
 enum class TMsgButtons { OK, YesNo, YesNoCancel, OKCancel };
 enum class TMsgResult { None, OK, Cancel, Yes, No };
 
@@ -35,6 +36,9 @@ public:
     // Opens a file or address with its associated program; false on failure, with the
     // system's error code and its description.
     virtual bool ShellOpen(const std::string& target, int& code, std::string& reason) = 0;
+    // The modal print dialog over printer, pages 1 to pageCount offered; false when
+    // cancelled. On OK the printer is set up as the user chose.
+    virtual bool PrintDialog(QPrinter& printer, int pageCount) = 0;
 };
 
 // The platform in use; the Qt implementation unless a test installed another.
@@ -54,6 +58,7 @@ public:
     bool OpenFileDialog(const TFileDialogOptions& options, std::string& fileName) override;
     bool SaveFileDialog(const TFileDialogOptions& options, std::string& fileName) override;
     bool ShellOpen(const std::string& target, int& code, std::string& reason) override;
+    bool PrintDialog(QPrinter& printer, int pageCount) override;
 };
 
 // Scripted platform for tests: answers come from queues, everything shown is recorded.
@@ -72,12 +77,17 @@ public:
     std::vector<TFileDialogOptions> Dialogs;  // every file dialog shown
     std::vector<std::string> Opened;          // every ShellOpen target
     bool ShellOpenFails = false;
+    // Print dialogs: each answer is the PDF file the "printer" writes; "" (or none left)
+    // cancels. PrintDialogs records the page count each dialog offered.
+    std::deque<std::string> PrintAnswers;
+    std::vector<int> PrintDialogs;
 
     TMsgResult MessageBox(const std::string& caption, const std::string& text, TMsgType type,
                           TMsgButtons buttons) override;
     bool OpenFileDialog(const TFileDialogOptions& options, std::string& fileName) override;
     bool SaveFileDialog(const TFileDialogOptions& options, std::string& fileName) override;
     bool ShellOpen(const std::string& target, int& code, std::string& reason) override;
+    bool PrintDialog(QPrinter& printer, int pageCount) override;
 };
 
 } // namespace shell

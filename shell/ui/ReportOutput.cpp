@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include <exception>
@@ -138,9 +137,7 @@ void PrintReport(const TReportSource& source)
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(ReportPageLayout(*report));
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setMinMax(1, static_cast<int>(report->Pages.size()));
-    if (dialog.exec() != QDialog::Accepted)
+    if (!Platform().PrintDialog(printer, static_cast<int>(report->Pages.size())))
         return;
     try {
         PrintPreparedReport(printer, *report);

@@ -17,7 +17,6 @@
 #include <QPageSetupDialog>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollArea>
@@ -247,9 +246,7 @@ void TfrmReportPreview::PrintCommand()
     if (!printer_)
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer_->setPageLayout(ReportPageLayout(report_));
-    QPrintDialog dialog(printer_.get(), this);
-    dialog.setMinMax(1, static_cast<int>(report_.Pages.size()));
-    if (dialog.exec() != QDialog::Accepted)
+    if (!Platform().PrintDialog(*printer_, static_cast<int>(report_.Pages.size())))
         return;
     try {
         PrintPreparedReport(*printer_, report_);

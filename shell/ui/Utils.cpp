@@ -23,10 +23,10 @@ std::string WithFullStop(const std::string& text)
     return text;
 }
 
-void ShowApplicationError(const std::string& text)
+void ShowApplicationError(const std::string& text, const std::string& programName)
 {
-    Platform().MessageBox(QApplication::applicationName().toStdString(), WithFullStop(text),
-                          TMsgType::Error, TMsgButtons::OK);
+    Platform().MessageBox(programName.empty() ? QApplication::applicationName().toStdString() : programName,
+                          WithFullStop(text), TMsgType::Error, TMsgButtons::OK);
 }
 
 } // namespace shell

@@ -386,34 +386,10 @@ std::string FindString(const shell::TXmlNode& root, const char* name)
     return n.ValueAsString();
 }
 
-double FindFloat(const shell::TXmlNode& root, const char* name)
-{
-    shell::TXmlNode n = FindValue(root, name);
-    return ReadNamed(name, [&] { return n.ValueAsFloat(); });
-}
-
 int FindInteger(const shell::TXmlNode& root, const char* name)
 {
     shell::TXmlNode n = FindValue(root, name);
     return ReadNamed(name, [&] { return n.ValueAsInteger(); });
-}
-
-bool FindBool(const shell::TXmlNode& root, const char* name)
-{
-    shell::TXmlNode n = FindValue(root, name);
-    return ReadNamed(name, [&] { return n.ValueAsBool(); });
-}
-
-// A stored list index: -1 (no selection) or a position in the list. Any other value can
-// only come from an edited file, and guessing a stowage position would change the result.
-int FindListIndex(const shell::TXmlNode& root, const char* name, const std::vector<std::string>& list)
-{
-    const int index = FindInteger(root, name);
-    const int last = static_cast<int>(list.size()) - 1;
-    if (index < -1 || index > last)
-        throw shell::Error("Invalid " + std::string(name) + ": " + std::to_string(index) +
-                           " (expected -1 to " + std::to_string(last) + ")");
-    return index;
 }
 
 } // namespace
@@ -443,24 +419,9 @@ void TLashingDocument::OpenVoyage(const std::string& fileName)
     const shell::TXmlNode root = doc.Root();
     const std::vector<shell::TXmlNode> lashings = root.FindNodes("Lashing");
 
+    // Each particular from the first element of its name anywhere below the root.
     TParticulars p;
-    p.ShipName = FindString(root, "ShipName");
-    p.ShipLength = FindFloat(root, "ShipLength");
-    p.ShipGM = FindFloat(root, "ShipGm");
-    p.ShipBreadth = FindFloat(root, "ShipBreadth");
-    p.ShipSpeed = FindFloat(root, "ShipSpeed");
-    p.CargoName = FindString(root, "CargoName");
-    p.CargoMass = FindFloat(root, "CargoMass");
-    p.CargoLength = FindFloat(root, "CargoLength");
-    p.CargoWidth = FindFloat(root, "CargoWidth");
-    p.CargoHeight = FindFloat(root, "CargoHeight");
-    p.VertPosition = FindListIndex(root, "VertPosition", VerticalList());
-    p.LongPosition = FindListIndex(root, "LongPosition", LongitudinalList());
-    p.FrictionCoef = FindListIndex(root, "FrictionCoef", FrictionList());
-    p.TippingArm = FindFloat(root, "TippingArm");
-    p.StableArm = FindFloat(root, "StableArm");
-    p.RestrictedArea = FindBool(root, "RestrictedArea");
-    p.Remarks = FindString(root, "Remarks");
+    shell::FindFields(root, ParticularsFields(), p);
     const int count = FindInteger(root, "LashingsCount");
     if (count < 0)
         throw shell::Error("Invalid LashingsCount: " + std::to_string(count));

@@ -3,8 +3,8 @@
 #include "tessaly/report/LashingReport.h"
 
 #include "shell/core/ReportData.h"
+#include "shell/core/Folders.h"
 #include "shell/ui/Binder.h"
-#include "shell/ui/FormMain.h"
 #include "shell/ui/Grid.h"
 #include "shell/ui/NumberEdit.h"
 #include "shell/ui/ReportOutput.h"
@@ -147,13 +147,11 @@ void ShowInColumns(QTextEdit* edit, const QStringList& lines)
 
 } // namespace
 
-TfrmLashing::TfrmLashing(std::unique_ptr<TLashingDocument> doc, const QString& caption, QWidget* owner)
-    : TfrmBase(owner), doc_(std::move(doc))
+TfrmLashing::TfrmLashing(std::unique_ptr<TLashingDocument> doc, const QString& caption,
+                         const shell::TFolders& folders, QWidget* owner)
+    : TfrmBase(owner), doc_(std::move(doc)), templatesFolder_(folders.TemplatesFolder)
 {
     setWindowTitle(caption);
-    // Reports load their templates from the folder of the main window that owns the form.
-    if (auto* main = qobject_cast<shell::TfrmMain*>(owner))
-        templatesFolder_ = main->Folders().TemplatesFolder;
 }
 
 void TfrmLashing::Build(shell::TGridModel* model)

@@ -19,6 +19,7 @@ class QTextEdit;
 class QSplitter;
 
 namespace shell {
+struct TFolders;
 class TBinder;
 class TGridModel;
 class TGridView;
@@ -50,7 +51,9 @@ public:
     void FillReportTable();
 
 protected:
-    TfrmLashing(std::unique_ptr<TLashingDocument> doc, const QString& caption, QWidget* owner);
+    // folders: the suite folders of the main window (the reports' Templates folder).
+    TfrmLashing(std::unique_ptr<TLashingDocument> doc, const QString& caption, const shell::TFolders& folders,
+                QWidget* owner);
     // Builds the controls; the derived form passes its grid model.
     void Build(shell::TGridModel* model);
     // The first time the form is shown at its size, the result area takes its lines.
@@ -71,8 +74,8 @@ private:
     shell::TReportSource ReportSource();
 
     std::unique_ptr<TLashingDocument> doc_;
+    std::string templatesFolder_; // where the reports' templates are loaded from
     TReportTable tblData_;
-    std::string templatesFolder_;
     bool loading_ = false;
     bool fitted_ = false;
 

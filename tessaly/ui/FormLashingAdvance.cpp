@@ -4,8 +4,8 @@
 
 namespace tessaly {
 
-TfrmAdvanced::TfrmAdvanced(QWidget* owner)
-    : TfrmLashing(std::make_unique<TAdvancedDocument>(), "Advanced Method", owner)
+TfrmAdvanced::TfrmAdvanced(const shell::TFolders& folders, QWidget* owner, std::unique_ptr<TAdvancedDocument> doc)
+    : TfrmLashing(doc ? std::move(doc) : std::make_unique<TAdvancedDocument>(), "Advanced Method", folders, owner)
 {
     setObjectName("frmAdvanced");
     using shell::TColumn;

@@ -9,7 +9,9 @@ namespace tessaly {
 class TfrmAdvanced : public TfrmLashing {
     Q_OBJECT
 public:
-    explicit TfrmAdvanced(QWidget* owner = nullptr);
+    // doc: an opened document to show; none for a new, empty one (before SetupUI).
+    explicit TfrmAdvanced(const shell::TFolders& folders, QWidget* owner = nullptr,
+                          std::unique_ptr<TAdvancedDocument> doc = nullptr);
     TAdvancedDocument& Advanced();
 
 protected:

@@ -4,8 +4,10 @@
 
 namespace tessaly {
 
-TfrmAlternative::TfrmAlternative(QWidget* owner)
-    : TfrmLashing(std::make_unique<TAlternativeDocument>(), "Alternative Method", owner)
+TfrmAlternative::TfrmAlternative(const shell::TFolders& folders, QWidget* owner,
+                                 std::unique_ptr<TAlternativeDocument> doc)
+    : TfrmLashing(doc ? std::move(doc) : std::make_unique<TAlternativeDocument>(), "Alternative Method", folders,
+                  owner)
 {
     setObjectName("frmAlternative");
     // The footer line shows, without totals; the four coefficient columns are computed.

@@ -9,7 +9,9 @@ namespace tessaly {
 class TfrmAlternative : public TfrmLashing {
     Q_OBJECT
 public:
-    explicit TfrmAlternative(QWidget* owner = nullptr);
+    // doc: an opened document to show; none for a new, empty one (before SetupUI).
+    explicit TfrmAlternative(const shell::TFolders& folders, QWidget* owner = nullptr,
+                             std::unique_ptr<TAlternativeDocument> doc = nullptr);
     TAlternativeDocument& Alternative();
 
 protected:

@@ -1,12 +1,17 @@
 #include "TessalyProgram.h"
 
+#include "tessaly/core/LashingBase.h"
+#include "tessaly/core/Program.h"
 #include "tessaly/ui/FormLashingAdvance.h"
 #include "tessaly/ui/FormLashingAlternative.h"
-#include "shell/core/Xml.h"
 
 namespace tessaly {
 
 namespace {
+
+namespace cmd = shell::cmd;
+using shell::Command;
+using shell::NewEntry;
 
 constexpr int MethodAdvanced = 1;
 constexpr int MethodAlternative = 2;
@@ -16,12 +21,12 @@ public:
     std::unique_ptr<shell::TDocumentForm> CreateNew(shell::TfrmMain& main, const QString& commandId,
                                                     int& kind) override
     {
-        std::unique_ptr<TfrmBase> form;
+        std::unique_ptr<TfrmLashing> form;
         if (commandId == "NewAdvanced") {
-            form = std::make_unique<TfrmAdvanced>(&main);
+            form = std::make_unique<TfrmAdvanced>(main.Folders(), &main);
             kind = MethodAdvanced;
         } else if (commandId == "NewAlternative") {
-            form = std::make_unique<TfrmAlternative>(&main);
+            form = std::make_unique<TfrmAlternative>(main.Folders(), &main);
             kind = MethodAlternative;
         } else {
             return nullptr;
@@ -30,37 +35,20 @@ public:
         return form;
     }
 
-    bool ReadHeader(shell::TfrmMain&, const shell::TXmlDocument& xml, const std::string&) override
+    // The document is opened by the same function as tessaly-cli's; the form then shows it.
+    std::unique_ptr<shell::TDocumentForm> OpenForm(shell::TfrmMain& main, const shell::TXmlDocument&,
+                                                   const std::string& fileName, int& kind) override
     {
-        // The first Contents and CalcMethod anywhere in the file; a missing one reads as
-        // empty and makes the file one this program does not know.
-        auto first = [&](const char* name) {
-            shell::TXmlNode node = xml.Root().FindNode(name);
-            return node ? node.ValueAsString() : std::string();
-        };
-        contents_ = first("Contents");
-        calcMethod_ = first("CalcMethod");
-        return true;
-    }
-
-    std::unique_ptr<shell::TDocumentForm> CreateForOpen(shell::TfrmMain& main, const std::string& fileName,
-                                                        int& kind) override
-    {
-        if (contents_ != TessalyContents)
-            return nullptr;
-        std::optional<TCalcMethod> method = CalcMethodFromText(calcMethod_);
-        if (!method)
-            return nullptr;
-        std::unique_ptr<TfrmBase> form;
-        if (*method == TCalcMethod::Advanced) {
-            form = std::make_unique<TfrmAdvanced>(&main);
+        std::unique_ptr<TLashingDocument> doc = OpenLashingDocument(fileName);
+        if (doc->CalcMethod() == TCalcMethod::Advanced) {
             kind = MethodAdvanced;
-        } else {
-            form = std::make_unique<TfrmAlternative>(&main);
-            kind = MethodAlternative;
+            return std::make_unique<TfrmAdvanced>(
+                main.Folders(), &main, std::unique_ptr<TAdvancedDocument>(static_cast<TAdvancedDocument*>(doc.release())));
         }
-        form->OpenVoyage(fileName);
-        return form;
+        kind = MethodAlternative;
+        return std::make_unique<TfrmAlternative>(
+            main.Folders(), &main,
+            std::unique_ptr<TAlternativeDocument>(static_cast<TAlternativeDocument*>(doc.release())));
     }
 
     void ShowDocumentStatus(shell::TfrmMain& main) override
@@ -73,17 +61,45 @@ public:
     {
         main.SetStatusText(1, "");
     }
-
-private:
-    std::string contents_;
-    std::string calcMethod_;
 };
 
 } // namespace
 
 shell::TProgramDescription Description()
 {
-    shell::TProgramDescription d = shell::DescriptionOf(shell::TProgram::Tessaly);
+    shell::TProgramDescription d;
+    d.Name = ProgramName;
+    d.Icon = shell::ShellIcon("tessaly");
+    d.OwnFolders = FolderSet().OwnFolders;
+    d.MinWidth = 750; d.MinHeight = 600; d.DefaultWidth = 750; d.DefaultHeight = 600;
+    d.Extension = "tyx";
+    d.Filter = "Tessaly files (*.tyx)|*.tyx|All files (*.*)|*.*";
+    shell::TCommand newCommand = Command("New", "New", "New", {}, "new", false);
+    newCommand.DropDown = {"NewAdvanced", "NewAlternative"};
+    d.Commands = {
+        newCommand,
+        NewEntry("NewAdvanced", "Advanced Method", "Advanced Method", "newadvanced"),
+        NewEntry("NewAlternative", "Alternative Method", "Alternative Method", "newalternative"),
+        Command(cmd::Open, "Open", "Open", QKeySequence("Ctrl+O"), "open", false),
+        Command(cmd::Close, "Close", "Close", QKeySequence("Ctrl+W"), "close", true),
+        Command(cmd::Save, "Save", "Save", QKeySequence("Ctrl+S"), "save", true),
+        Command(cmd::SaveAs, "Save As...", "Save As", QKeySequence("Ctrl+Shift+S"), "saveas", true),
+        Command(cmd::ExportReport, "Export Report", "Export Report", QKeySequence("Ctrl+E"), "export", true),
+        Command(cmd::PreviewReport, "Preview Report", "Preview Report", QKeySequence("Ctrl+Shift+P"), "preview", true),
+        Command(cmd::PrintReport, "Print Report", "Print Report", QKeySequence("Ctrl+P"), "print", true),
+        Command(cmd::Calculate, "Calculate", "Calculate", QKeySequence("F5"), "calculate", true),
+        Command(cmd::HelpContents, "Help Contents", "Help Contents", QKeySequence("F1"), "help", false),
+        Command(cmd::About, "About", "About", {}, "about", false),
+        Command(cmd::Exit, "Exit", "Exit", {}, "exit", false),
+    };
+    d.CommandBar = {"New", "|", cmd::Open, "|", cmd::Close, "|", cmd::Save, cmd::SaveAs, "|", cmd::ExportReport,
+                    cmd::PreviewReport, cmd::PrintReport, "|", cmd::Calculate, "|", cmd::HelpContents,
+                    cmd::About, "|", cmd::Exit};
+    d.HintShowsShortcut = false;
+    d.StatusShowsHints = false;
+    d.CalculateShowsStatus = true;
+    d.Panels = {{500, 300, Qt::AlignLeft | Qt::AlignVCenter, "Ready..."},
+                {100, 0, Qt::AlignLeft | Qt::AlignVCenter, ""}};
     d.Driver = [] { return std::make_unique<TTessalyDriver>(); };
     return d;
 }

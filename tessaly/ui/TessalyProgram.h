@@ -1,6 +1,6 @@
 #pragma once
-// Tessaly's main-window description: the shell's Tessaly commands and panels with the
-// driver that builds TfrmAdvanced and TfrmAlternative.
+// Tessaly's main window: its description (sizes, commands in bar order, status panels)
+// and the driver that builds TfrmAdvanced and TfrmAlternative.
 
 #include "shell/ui/FormMain.h"
 

@@ -44,7 +44,7 @@ TEST(WaypointDialogs, ChecksInOrderWithMessageAndBox)
         TDialogResult r = ValidateWaypoint(c.Dialog, c.Boxes);
         EXPECT_EQ(r.Message, c.Message) << c.Boxes.Latitude << " / " << c.Boxes.Longitude;
         EXPECT_EQ(r.Focus, c.Focus) << c.Message;
-        EXPECT_EQ(r.Kind, r.Ok() ? TMessageKind::None : TMessageKind::Error);
+        EXPECT_EQ(r.Kind, r.Ok() ? std::nullopt : std::optional(shell::TMsgType::Error));
     }
 }
 
@@ -69,7 +69,7 @@ TEST(WaypointDialogs, NewLibraryWaypointChecksNumberAndDuplicates)
     }
     r = InsertLibraryWaypoint(plan, {"99999999999", "Big", "1N", "1E", ""});
     EXPECT_EQ(r.Message, "Invalid format: '99999999999' is not a valid integer value");
-    EXPECT_EQ(r.Kind, TMessageKind::Plain);
+    EXPECT_EQ(r.Kind, shell::TMsgType::Plain);
     EXPECT_EQ(plan.tblLibrary.size(), 2u);
 }
 

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "tests/common/PlatformFake.h"
+#include "tests/common/TempFolder.h"
 #include "tests/common/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -82,22 +84,10 @@ TReportSource BallastSource(int rows, const std::string& folder = std::string(OR
 
 class ReportUi : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetPlatform(&platform_);
-        dir_ = fs::temp_directory_path() / ("report-ui-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        SetPlatform(nullptr);
-        fs::remove_all(dir_);
-    }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Path(const std::string& name) const { return dir_.File(name); }
 
-    TScriptedPlatform platform_;
-    fs::path dir_;
+    testing_support::TPlatformFake platform_;
+    testing_support::TTempFolder dir_;
 };
 
 TEST_F(ReportUi, MissingTemplateShowsOnlyTheMessage)
@@ -115,6 +105,7 @@ TEST_F(ReportUi, MissingTemplateShowsOnlyTheMessage)
         EXPECT_EQ(platform_.Messages[0].Type, TMsgType::Error);
         EXPECT_EQ(platform_.Messages[0].Buttons, TMsgButtons::OK);
         EXPECT_TRUE(platform_.Dialogs.empty());
+        EXPECT_TRUE(platform_.PrintDialogs.empty());
         EXPECT_TRUE(platform_.Opened.empty());
         EXPECT_EQ(QApplication::topLevelWidgets().size(), 0);
     }
@@ -160,6 +151,41 @@ TEST_F(ReportUi, TextExportReplacesTheFileAndOpensIt)
     ExportReportAsText(s);
     EXPECT_FALSE(fs::exists(out));
     EXPECT_EQ(platform_.Opened.size(), 1u);
+}
+
+// Print: the print dialog offers every page; on OK the chosen printer gets them all (a
+// PDF file stands in for the paper), cancelled nothing is printed.
+TEST_F(ReportUi, PrintGoesThroughThePrintDialog)
+{
+    const TReportSource s = BallastSource(90);
+    const int pages = static_cast<int>(RunReportWithFonts(s).Pages.size());
+    ASSERT_GE(pages, 2);
+    const std::string printed = Path("printed.pdf");
+    platform_.PrintAnswers = {printed};
+    PrintReport(s);
+    EXPECT_EQ(platform_.PrintDialogs, std::vector<int>{pages});
+    EXPECT_EQ(PdfPages(printed), pages);
+    EXPECT_TRUE(platform_.Messages.empty());
+
+    fs::remove(printed);
+    platform_.PrintAnswers = {""};
+    PrintReport(s);
+    EXPECT_EQ(platform_.PrintDialogs.size(), 2u);
+    EXPECT_FALSE(fs::exists(printed));
+
+    // The preview's print button goes the same way.
+    const std::string fromPreview = Path("from-preview.pdf");
+    platform_.PrintAnswers = {fromPreview};
+    QTimer::singleShot(0, [&] {
+        if (auto* preview = qobject_cast<TfrmReportPreview*>(QApplication::activeModalWidget())) {
+            preview->findChild<QAction*>("actPrint")->trigger();
+            preview->reject();
+        }
+    });
+    PreviewReport(s);
+    EXPECT_EQ(platform_.PrintDialogs.size(), 3u);
+    EXPECT_EQ(PdfPages(fromPreview), pages);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), 0);
 }
 
 TEST_F(ReportUi, PreviewOpensAtRealSizeWithItsCommands)
@@ -230,12 +256,3 @@ TEST_F(ReportUi, PdfHasEveryPageAndItsText)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // Headless also when ctest lists the tests (before its ENVIRONMENT applies).
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -2,7 +2,8 @@
 // templates installed: the preview shows the report, export writes and opens the text,
 // print reaches the print dialog; all after the report table was refilled.
 
-#include "shell/ui/Application.h"
+#include "tests/common/PlatformFake.h"
+
 #include "shell/ui/FormMain.h"
 #include "shell/ui/Platform.h"
 #include "shell/ui/ReportPreview.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -35,7 +35,6 @@ class TessalyReportGui : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shell::SetPlatform(&platform);
         main = std::make_unique<shell::TfrmMain>(tessaly::Description());
         templates = main->Folders().TemplatesFolder;
         for (const auto& entry : fs::directory_iterator(ORVANEL_TEMPLATES))
@@ -47,10 +46,9 @@ protected:
     {
         main->SetDirty(false);
         main.reset();
-        shell::SetPlatform(nullptr);
     }
 
-    shell::TScriptedPlatform platform;
+    testing_support::TPlatformFake platform;
     std::unique_ptr<shell::TfrmMain> main;
     std::string templates;
 };
@@ -90,16 +88,11 @@ TEST_F(TessalyReportGui, EveryReportCommandRunsTheEngine)
         EXPECT_GE(pages, 1);
         EXPECT_DOUBLE_EQ(zoom, 1.0);
 
-        // Print: the print dialog comes up (cancelled here).
-        bool dialog = false;
-        QTimer::singleShot(0, [&] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                dialog = true;
-                d->reject();
-            }
-        });
+        // Print: the print dialog comes up over the report's pages (cancelled here).
+        platform.PrintDialogs.clear();
         main->ExecuteCommand("PrintReport");
-        EXPECT_TRUE(dialog);
+        ASSERT_EQ(platform.PrintDialogs.size(), 1u);
+        EXPECT_EQ(platform.PrintDialogs[0], pages);
         EXPECT_TRUE(platform.Messages.empty());
     }
 }
@@ -116,16 +109,3 @@ TEST_F(TessalyReportGui, TemplateEditedOnDiskTakesEffectAtTheNextReport)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/Documents").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    shell::TApplication app(argc, argv, "Tessaly");
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,4 +1,7 @@
+#include "kelvara/core/Program.h"
+#include "marovin/core/Program.h"
 #include "shell/core/Folders.h"
+#include "tessaly/core/Program.h"
 #include "shell/core/Utils.h"
 
 #include <gtest/gtest.h>
@@ -18,21 +21,21 @@ TEST(Folders, EachProgramCreatesItsOwnTree)
         return docs;
     };
 
-    TFolders k = PrepareFolders(TProgram::Kelvara, documents);
+    TFolders k = PrepareFolders(kelvara::FolderSet(), documents);
     EXPECT_EQ(k.TemplatesFolder, docs + "/Orvanel/Templates/");
     EXPECT_EQ(k.ArchiveFolder, docs + "/Orvanel/Archive/");
-    EXPECT_EQ(k.DataFolder, docs + "/Orvanel/Data/");
-    EXPECT_EQ(k.WaypointsFolder, "");
+    EXPECT_EQ(kelvara::DataFolder(k), docs + "/Orvanel/Data/");
+    EXPECT_EQ(marovin::WaypointsFolder(k), "");
     EXPECT_EQ(k.IniFileName, docs + "/Orvanel/Kelvara.ini");
     EXPECT_GE(asked, 3) << "the documents folder is asked anew for every path";
 
-    TFolders m = PrepareFolders(TProgram::Marovin, documents);
-    EXPECT_EQ(m.WaypointsFolder, docs + "/Orvanel/Waypoints/");
-    EXPECT_EQ(m.DataFolder, "");
+    TFolders m = PrepareFolders(marovin::FolderSet(), documents);
+    EXPECT_EQ(marovin::WaypointsFolder(m), docs + "/Orvanel/Waypoints/");
+    EXPECT_EQ(kelvara::DataFolder(m), "");
     EXPECT_EQ(m.IniFileName, docs + "/Orvanel/Marovin.ini");
 
     fs::remove_all(docs + "/Orvanel");
-    TFolders t = PrepareFolders(TProgram::Tessaly, documents);
+    TFolders t = PrepareFolders(tessaly::FolderSet(), documents);
     EXPECT_EQ(t.IniFileName, docs + "/Orvanel/Tessaly.ini");
     EXPECT_TRUE(DirectoryExists(t.TemplatesFolder));
     EXPECT_TRUE(DirectoryExists(t.ArchiveFolder));
@@ -48,7 +51,7 @@ TEST(Folders, UncreatableFolderIsNotReported)
     std::string tmpl = (fs::temp_directory_path() / "orvanel-folders-XXXXXX").string();
     const std::string docs = mkdtemp(tmpl.data());
     { std::FILE* f = std::fopen((docs + "/Orvanel").c_str(), "w"); std::fclose(f); }
-    TFolders t = PrepareFolders(TProgram::Tessaly, [&] { return docs; });
+    TFolders t = PrepareFolders(tessaly::FolderSet(), [&] { return docs; });
     EXPECT_EQ(t.ArchiveFolder, docs + "/Orvanel/Archive/");
     EXPECT_FALSE(DirectoryExists(t.ArchiveFolder));
     fs::remove_all(docs);

@@ -1,21 +1,28 @@
 // The main window's document lifecycle, captions, commands and messages, driven through
-// the real TfrmMain with a small document form and the scripted platform.
+// the real TfrmMain (Tessaly's description) with a small document form of its own and
+// the scripted platform.
+#include "tests/common/PlatformFake.h"
+#include "tests/common/TempFolder.h"
+
 #include "shell/core/Error.h"
 #include "shell/core/IniFile.h"
 #include "shell/core/Xml.h"
-#include "shell/ui/Application.h"
 #include "shell/ui/FormAbout.h"
 #include "shell/ui/FormMain.h"
 #include "shell/ui/Platform.h"
 #include "shell/ui/Utils.h"
+#include "tessaly/ui/TessalyProgram.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStatusTipEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QMenuBar>
-#include <QTemporaryDir>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -25,8 +32,26 @@
 #include <fstream>
 
 using namespace shell;
+using testing_support::TPlatformFake;
 
 namespace {
+
+// A field that claims every key for itself before the shortcuts see it, as a one-line
+// field claims its editing keys (Ctrl+E, "end of line", on X11 desktops).
+class TGreedyField : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ShortcutOverride) {
+            e->accept();
+            return true;
+        }
+        return QLineEdit::event(e);
+    }
+};
 
 // A document of one text value, stored as <Test><Header><Contents>Test</Contents>
 // </Header><Value>...</Value></Test>.
@@ -34,12 +59,17 @@ class TTestForm : public TDocumentForm {
 public:
     static inline bool FailSave = false;
     static inline int Calculations = 0;
+    static inline QStringList Reports; // report commands run, in order
 
     explicit TTestForm(QWidget* owner) : TDocumentForm(owner)
     {
         edit = new QLineEdit(this);
         edit->setObjectName("txtValue");
-        (new QVBoxLayout(this))->addWidget(edit);
+        greedy = new TGreedyField(this);
+        greedy->setObjectName("txtGreedy");
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(edit);
+        layout->addWidget(greedy);
     }
     void SaveVoyage(const std::string& fileName) override
     {
@@ -58,8 +88,12 @@ public:
         edit->setText(QString::fromStdString(xml.Root().ReadString("Value")));
     }
     void CalculateAll() override { ++Calculations; }
+    void ExportAsText() override { Reports << "ExportAsText"; }
+    void PreviewReport() override { Reports << "PreviewReport"; }
+    void PrintReport() override { Reports << "PrintReport"; }
 
     QLineEdit* edit;
+    QLineEdit* greedy;
 };
 
 class TTestDriver : public TProgramDriver {
@@ -69,16 +103,12 @@ public:
         kind = 1;
         return std::make_unique<TTestForm>(&main);
     }
-    bool ReadHeader(TfrmMain&, const TXmlDocument& xml, const std::string&) override
+    std::unique_ptr<TDocumentForm> OpenForm(TfrmMain& main, const TXmlDocument& xml, const std::string& fileName,
+                                            int& kind) override
     {
         TXmlNode n = xml.Root().FindNode("Contents");
-        contents = n ? n.ValueAsString() : "";
-        return true;
-    }
-    std::unique_ptr<TDocumentForm> CreateForOpen(TfrmMain& main, const std::string& fileName, int& kind) override
-    {
-        if (contents != "Test")
-            return nullptr;
+        if (!n || n.ValueAsString() != "Test")
+            throw Error("Not a test document");
         auto form = std::make_unique<TTestForm>(&main);
         form->OpenVoyage(fileName);
         kind = 1;
@@ -86,13 +116,12 @@ public:
     }
     void ShowDocumentStatus(TfrmMain& main) override { main.SetStatusText(1, "Test document"); }
     void ClearDocumentStatus(TfrmMain& main) override { main.SetStatusText(1, ""); }
-    std::string contents;
 };
 
 std::string Temp(const std::string& name)
 {
-    static QTemporaryDir dir;
-    return dir.filePath(QString::fromStdString(name)).toStdString();
+    static testing_support::TTempFolder folder;
+    return folder.File(name);
 }
 
 void WriteFile(const std::string& path, const std::string& text)
@@ -106,10 +135,10 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetPlatform(&platform);
         TTestForm::FailSave = false;
         TTestForm::Calculations = 0;
-        description = DescriptionOf(TProgram::Tessaly);
+        TTestForm::Reports.clear();
+        description = tessaly::Description();
         description.HelpFile = Temp("missing/OrvanelSuite.chm");
         description.Driver = [] { return std::make_unique<TTestDriver>(); };
         main = std::make_unique<TfrmMain>(description);
@@ -118,7 +147,6 @@ protected:
     {
         main->SetDirty(false);
         main.reset();
-        SetPlatform(nullptr);
     }
 
     TTestForm* Form() { return static_cast<TTestForm*>(main->frmBase()); }
@@ -134,7 +162,7 @@ protected:
         main->SetDirty(true);
     }
 
-    TScriptedPlatform platform;
+    TPlatformFake platform;
     TProgramDescription description;
     std::unique_ptr<TfrmMain> main;
 };
@@ -156,6 +184,66 @@ TEST_F(MainWindowTest, StartsWithoutDocumentAndDocumentCommandsHidden)
     EXPECT_FALSE(main->Action("HelpContents")->isEnabled());
     // A hidden command does nothing, whichever way it is reached.
     main->ExecuteCommand("Save");
+    EXPECT_TRUE(platform.Dialogs.empty());
+    EXPECT_TRUE(platform.Messages.empty());
+}
+
+// Every command key reaches its command from every field, also from one that claims all
+// keys for itself; a key of a hidden command does nothing.
+TEST_F(MainWindowTest, CommandKeysWinOverTheFieldWithTheFocus)
+{
+    struct Case {
+        const char* keys;
+        const char* report;   // report command expected to run
+        const char* dialog;   // file dialog expected ("Save", "Open")
+        bool calculates;
+    };
+    const Case cases[] = {
+        {"Ctrl+E", "ExportAsText", nullptr, false},
+        {"Ctrl+Shift+P", "PreviewReport", nullptr, false},
+        {"Ctrl+P", "PrintReport", nullptr, false},
+        {"Ctrl+S", nullptr, "Save", false},
+        {"Ctrl+Shift+S", nullptr, "Save", false},
+        {"F5", nullptr, nullptr, true},
+        {"Ctrl+O", nullptr, "Open", false}, // closes the (clean) document first
+    };
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    for (const char* field : {"txtValue", "txtGreedy"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(field) + " " + c.keys);
+            if (!Form())
+                main->ExecuteCommand("NewAdvanced");
+            main->SetDirty(false);
+            auto* edit = Form()->findChild<QLineEdit*>(field);
+            edit->setFocus();
+            ASSERT_TRUE(edit->hasFocus());
+            TTestForm::Reports.clear();
+            TTestForm::Calculations = 0;
+            platform.Dialogs.clear();
+            const QKeyCombination key = QKeySequence(c.keys)[0];
+            QTest::keyClick(edit, key.key(), key.keyboardModifiers());
+            EXPECT_EQ(TTestForm::Reports, c.report ? QStringList{c.report} : QStringList{});
+            ASSERT_EQ(platform.Dialogs.size(), c.dialog ? 1u : 0u);
+            if (c.dialog) {
+                EXPECT_EQ(platform.Dialogs[0].Title, c.dialog);
+            }
+            EXPECT_EQ(TTestForm::Calculations, c.calculates ? 1 : 0);
+        }
+    }
+    // Other keys still go to the field.
+    main->ExecuteCommand("NewAdvanced");
+    auto* greedy = Form()->findChild<QLineEdit*>("txtGreedy");
+    greedy->setFocus();
+    QTest::keyClicks(greedy, "ab");
+    QTest::keyClick(greedy, Qt::Key_Home);
+    QTest::keyClicks(greedy, "c");
+    EXPECT_EQ(greedy->text(), "cab");
+    // Without a document the document commands' keys do nothing.
+    main->ExecuteCommand("Close");
+    platform.Dialogs.clear();
+    QTest::keyClick(main.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(platform.Dialogs.empty());
     EXPECT_TRUE(platform.Messages.empty());
 }
@@ -406,6 +494,46 @@ TEST_F(MainWindowTest, SettingsThatCannotBeWrittenKeepTheWindowOpen)
     std::filesystem::remove_all(ini);
 }
 
+// A size from the settings file is fitted to the screen's work area and the minimum
+// before the window asks for it, and the fitted size is what the next close writes back.
+TEST_F(MainWindowTest, StoredWindowSizeIsFittedToTheScreenAndWrittenBackFitted)
+{
+    QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    description.MinWidth = 300;
+    description.MinHeight = 200;
+    description.DefaultWidth = 400;
+    description.DefaultHeight = 300;
+    struct {
+        const char *width, *height;
+        int expectedWidth, expectedHeight;
+    } const cases[] = {
+        {"2147483647", "100000", area.width(), area.height()},
+        {"0x7fffffff", "0", area.width(), 200},
+        {"$7FFFFFFF", "-2147483648", area.width(), 200},
+        {"350", "250", 350, 250},
+        {"-7", "junk", 300, 300},
+    };
+    std::string iniFile = main->Folders().IniFileName;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+        WriteFile(iniFile, std::string("[MainForm]\nTop=2147483647\nLeft=-2147483648\nWidth=") + c.width +
+                               "\nHeight=" + c.height + "\n");
+        TfrmMain window(description);
+        EXPECT_EQ(window.size(), QSize(c.expectedWidth, c.expectedHeight));
+        // Once shown, the window manager's frame counts too: the framed window fits.
+        window.show();
+        QSize frame = window.frameGeometry().size() - window.size();
+        QSize shown(std::min(c.expectedWidth, area.width() - frame.width()),
+                    std::min(c.expectedHeight, area.height() - frame.height()));
+        EXPECT_EQ(window.size(), shown);
+        EXPECT_TRUE(area.contains(window.frameGeometry()));
+        EXPECT_TRUE(window.close());
+        TIniFile ini(iniFile);
+        EXPECT_EQ(ini.ReadInteger("MainForm", "Width", 0), shown.width());
+        EXPECT_EQ(ini.ReadInteger("MainForm", "Height", 0), shown.height());
+    }
+}
+
 TEST(ApplicationErrorDisplay, FullStopRule)
 {
     struct Case {
@@ -416,8 +544,7 @@ TEST(ApplicationErrorDisplay, FullStopRule)
                           {"Done.", "Done."},            {"Trailing ", "Trailing "},
                           {"a-", "a-"},                  {"path/", "path/."},
                           {"", ""}};
-    TScriptedPlatform platform;
-    SetPlatform(&platform);
+    TPlatformFake platform;
     for (const Case& c : cases) {
         ShowApplicationError(c.text);
         EXPECT_EQ(platform.Messages.back().Text, c.shown) << c.text;
@@ -425,7 +552,6 @@ TEST(ApplicationErrorDisplay, FullStopRule)
         EXPECT_EQ(platform.Messages.back().Type, TMsgType::Error);
         EXPECT_EQ(platform.Messages.back().Buttons, TMsgButtons::OK);
     }
-    SetPlatform(nullptr);
 }
 
 TEST(PlatformText, LineBreaksAndFilters)
@@ -433,64 +559,6 @@ TEST(PlatformText, LineBreaksAndFilters)
     EXPECT_EQ(DisplayText("Current document has been changed.\n\rDo you want"), "Current document has been changed.\nDo you want");
     EXPECT_EQ(DisplayText("System Error.  Code: 2.\r\nReason"), "System Error.  Code: 2.\nReason");
     EXPECT_EQ(QtFilter("Tessaly files (*.tyx)|*.tyx|All files (*.*)|*.*"), "Tessaly files (*.tyx);;All files (*.*)");
-}
-
-// Kelvara's and Marovin's windows: their own commands, hints and panels; commands whose
-// forms are not in this build are present and harmless.
-TEST(OtherPrograms, KelvaraAndMarovinWindows)
-{
-    TScriptedPlatform platform;
-    SetPlatform(&platform);
-    {
-        TfrmMain kelvara(DescriptionOf(TProgram::Kelvara));
-        EXPECT_EQ(kelvara.windowTitle(), "Kelvara");
-        EXPECT_EQ(kelvara.minimumSize(), QSize(715, 600));
-        QStringList menus;
-        for (QAction* m : kelvara.menuBar()->actions())
-            menus << m->text();
-        EXPECT_EQ(menus, QStringList({"&File", "&Ship", "&Help"}));
-        EXPECT_EQ(kelvara.Action("Open")->toolTip(), "Open (Ctrl+O)");
-        EXPECT_EQ(kelvara.Action("New")->toolTip(), "New Survey");
-        EXPECT_FALSE(kelvara.Action("Properties")->isVisible());
-        EXPECT_TRUE(kelvara.Action("ShipManager")->isVisible());
-        EXPECT_EQ(kelvara.Action("ShipManager")->shortcut(), QKeySequence("F4"));
-        // Panel 0 follows the hint under the mouse and returns to its text afterwards.
-        QStatusTipEvent hover("Open (Ctrl+O)");
-        QApplication::sendEvent(&kelvara, &hover);
-        EXPECT_EQ(kelvara.StatusText(0), "Open (Ctrl+O)");
-        QStatusTipEvent leave("");
-        QApplication::sendEvent(&kelvara, &leave);
-        EXPECT_EQ(kelvara.StatusText(0), "Ready...");
-
-        // Opening an automatic survey whose ship file is gone names the missing file.
-        std::string file = Temp("auto.kvx");
-        WriteFile(file, "<Kelvara><Header><Contents>Kelvara</Contents><CalcMethod>3</CalcMethod>"
-                        "</Header><DataBase>Gone.xml</DataBase></Kelvara>");
-        platform.FileAnswers = {file};
-        kelvara.ExecuteCommand("Open");
-        ASSERT_EQ(platform.Messages.size(), 1u);
-        EXPECT_EQ(platform.Messages[0].Text, "Can't find file: " + kelvara.Folders().DataFolder + "Gone.xml");
-        EXPECT_EQ(kelvara.frmBase(), nullptr);
-
-        kelvara.ExecuteCommand("NewManual");
-        kelvara.ExecuteCommand("ShipManager");
-        EXPECT_EQ(platform.Messages.size(), 3u);
-        EXPECT_EQ(platform.Messages[2].Type, TMsgType::Information);
-        EXPECT_EQ(kelvara.windowTitle(), "Kelvara");
-    }
-    {
-        TfrmMain marovin(DescriptionOf(TProgram::Marovin));
-        EXPECT_EQ(marovin.minimumSize(), QSize(600, 500));
-        EXPECT_EQ(marovin.StatusText(1), "Waypoints Library: default.xml");
-        EXPECT_EQ(marovin.LibraryFileName, marovin.Folders().WaypointsFolder + "default.xml");
-        EXPECT_EQ(marovin.Action("SaveAs")->text(), "Save  Route Plan As...");
-        EXPECT_EQ(marovin.Action("NewRoutePlan")->toolTip(), "New Route Plan (Ctrl+N)");
-        EXPECT_TRUE(marovin.menuBar()->isHidden());
-        marovin.LibraryFileName = marovin.Folders().WaypointsFolder + "coast.xml";
-        EXPECT_TRUE(marovin.close());
-        EXPECT_EQ(TIniFile(marovin.Folders().IniFileName).ReadString("Database", "DataBase", ""), "coast.xml");
-    }
-    SetPlatform(nullptr);
 }
 
 TEST_F(MainWindowTest, AboutBoxLinksOpenThroughTheShell)
@@ -511,98 +579,4 @@ TEST_F(MainWindowTest, AboutBoxLinksOpenThroughTheShell)
     EXPECT_EQ(platform.Opened[1], std::string("mailto:") + MakerMail);
 }
 
-// Marovin's library save flow, for the route plan window.
-class TRouteForm : public TMarovinDocument {
-public:
-    using TMarovinDocument::TMarovinDocument;
-    void Init() override {}
-    void OpenLibrary(const std::string&) override {}
-    void SaveLibrary(const std::string& fileName) override
-    {
-        if (Fail)
-            throw Error("Cannot create file " + fileName);
-        Saved.push_back(fileName);
-    }
-    void SaveVoyage(const std::string&) override {}
-    void OpenVoyage(const std::string&) override {}
-    void CalculateAll() override {}
-    bool Fail = false;
-    std::vector<std::string> Saved;
-};
-
-class TRouteDriver : public TProgramDriver {
-public:
-    std::unique_ptr<TDocumentForm> CreateNew(TfrmMain& main, const QString&, int& kind) override
-    {
-        kind = 1;
-        auto form = std::make_unique<TRouteForm>(&main);
-        form->Init();
-        return form;
-    }
-    std::unique_ptr<TDocumentForm> CreateForOpen(TfrmMain&, const std::string&, int&) override { return nullptr; }
-};
-
-TEST(MarovinLibrary, SaveLibraryFlow)
-{
-    TScriptedPlatform platform;
-    SetPlatform(&platform);
-    TProgramDescription d = DescriptionOf(TProgram::Marovin);
-    d.Driver = [] { return std::make_unique<TRouteDriver>(); };
-    TfrmMain marovin(d);
-    marovin.ExecuteCommand("NewRoutePlan");
-    auto* form = dynamic_cast<TRouteForm*>(marovin.frmBase());
-    ASSERT_NE(form, nullptr);
-    EXPECT_EQ(marovin.windowTitle(), "Marovin - Untitled.mvx");
-    std::string library = marovin.Folders().WaypointsFolder + "default.xml";
-    marovin.LibraryFileName = library; // whatever an earlier run left in the settings
-
-    // Save writes to the current library without asking.
-    EXPECT_TRUE(marovin.SaveLibrary(TSaveType::stSave));
-    EXPECT_TRUE(platform.Dialogs.empty());
-    ASSERT_EQ(form->Saved.size(), 1u);
-    EXPECT_EQ(form->Saved[0], library);
-
-    // Save As asks in the Waypoints folder, then the new library is current.
-    std::string coast = marovin.Folders().WaypointsFolder + "coast.xml";
-    platform.FileAnswers = {coast};
-    EXPECT_TRUE(marovin.SaveLibrary(TSaveType::stSaveAs));
-    ASSERT_EQ(platform.Dialogs.size(), 1u);
-    EXPECT_EQ(platform.Dialogs[0].Title, "Save");
-    EXPECT_EQ(platform.Dialogs[0].DefaultExt, "xml");
-    EXPECT_EQ(platform.Dialogs[0].Filter, "Library files (*.xml)|*.xml|All files (*.*)|*.*");
-    EXPECT_EQ(platform.Dialogs[0].InitialDir, marovin.Folders().WaypointsFolder);
-    EXPECT_EQ(platform.Dialogs[0].FileName, "default.xml");
-    EXPECT_EQ(marovin.LibraryFileName, coast);
-    EXPECT_EQ(marovin.StatusText(1), "Waypoints Library: coast.xml");
-    EXPECT_EQ(marovin.windowTitle(), "Marovin - Untitled.mvx"); // the route plan is untouched
-
-    // A failed save keeps the library as it was.
-    form->Fail = true;
-    platform.FileAnswers = {marovin.Folders().WaypointsFolder + "other.xml"};
-    EXPECT_FALSE(marovin.SaveLibrary(TSaveType::stSaveAs));
-    EXPECT_EQ(platform.Messages.back().Text, "Can't save file: " + marovin.Folders().WaypointsFolder + "other.xml");
-    EXPECT_EQ(marovin.LibraryFileName, coast);
-
-    // Closing the route plan leaves the library panel as it is.
-    marovin.ExecuteCommand("Close");
-    EXPECT_EQ(marovin.frmBase(), nullptr);
-    EXPECT_EQ(marovin.StatusText(1), "Waypoints Library: coast.xml");
-    SetPlatform(nullptr);
-}
-
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // The suite folder and settings files of this run live in a folder of their own.
-    // Headless unless told otherwise (test discovery runs without the test environment).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/Documents").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    shell::TApplication app(argc, argv, "Tessaly");
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -4,6 +4,8 @@
 // empty.png (no document), about.png, and kelvara-empty.png and marovin-empty.png.
 #include "WorkedExample.h"
 
+#include "kelvara/ui/KelvaraProgram.h"
+#include "marovin/ui/MarovinProgram.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/FormAbout.h"
 #include "shell/ui/FormMain.h"
@@ -77,8 +79,8 @@ int main(int argc, char** argv)
     about.hide();
 
     // The other two programs' empty windows, for their command bars and menus.
-    for (shell::TProgram program : {shell::TProgram::Kelvara, shell::TProgram::Marovin}) {
-        shell::TfrmMain other(shell::DescriptionOf(program));
+    for (const shell::TProgramDescription& description : {kelvara::Description(), marovin::Description()}) {
+        shell::TfrmMain other(description);
         other.show();
         ok &= Save(other, out.filePath(other.Description().Name.toLower() + "-empty.png"));
     }

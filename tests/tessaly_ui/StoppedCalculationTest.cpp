@@ -1,6 +1,9 @@
 // A calculation that can no longer run takes the figures of the last complete one off the
 // forms: the result area, the computed grid columns and the exported report. Controls are
 // found by their objectName, grid columns by their header text.
+#include "tests/common/PlatformFake.h"
+#include "tests/common/TempFolder.h"
+
 #include "shell/ui/FormMain.h"
 #include "shell/ui/Platform.h"
 #include "tessaly/ui/TessalyProgram.h"
@@ -9,7 +12,6 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -27,14 +29,12 @@ class StoppedCalculation : public ::testing::Test {
 public: // the cases' functions drive the form through these
     void SetUp() override
     {
-        shell::SetPlatform(&platform);
         main = std::make_unique<shell::TfrmMain>(tessaly::Description());
     }
     void TearDown() override
     {
         main->SetDirty(false);
         main.reset();
-        shell::SetPlatform(nullptr);
     }
 
     QWidget* Form() { return main->frmBase(); }
@@ -101,7 +101,7 @@ public: // the cases' functions drive the form through these
         const std::string folder = main->Folders().TemplatesFolder;
         std::filesystem::copy_file(std::string(ORVANEL_TEMPLATES) + "/" + templateName, folder + templateName,
                                    std::filesystem::copy_options::overwrite_existing);
-        const std::string out = dir.filePath("report.txt").toStdString();
+        const std::string out = dir.File("report.txt");
         std::filesystem::remove(out);
         platform.Messages.clear();
         platform.FileAnswers = {out};
@@ -111,8 +111,8 @@ public: // the cases' functions drive the form through these
         return std::string((std::istreambuf_iterator<char>(in)), {});
     }
 
-    QTemporaryDir dir;
-    shell::TScriptedPlatform platform;
+    testing_support::TTempFolder dir;
+    testing_support::TPlatformFake platform;
     std::unique_ptr<shell::TfrmMain> main;
 };
 

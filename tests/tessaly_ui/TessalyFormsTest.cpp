@@ -2,7 +2,9 @@
 // the change handlers, the grids, save and reopen, and the report commands.
 #include "WorkedExample.h"
 
-#include "shell/ui/Application.h"
+#include "tests/common/PlatformFake.h"
+#include "tests/common/TempFolder.h"
+
 #include "shell/ui/FormMain.h"
 #include "shell/ui/Platform.h"
 #include "tessaly/core/LashingAdvance.h"
@@ -16,7 +18,6 @@
 #include <QLabel>
 #include <QTextEdit>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -35,22 +36,20 @@ namespace {
 
 std::string Temp(const std::string& name)
 {
-    static QTemporaryDir dir;
-    return dir.filePath(QString::fromStdString(name)).toStdString();
+    static testing_support::TTempFolder folder;
+    return folder.File(name);
 }
 
 class TessalyFormsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shell::SetPlatform(&platform);
         main = std::make_unique<shell::TfrmMain>(Description());
     }
     void TearDown() override
     {
         main->SetDirty(false);
         main.reset();
-        shell::SetPlatform(nullptr);
     }
 
     TfrmLashing* Form() { return dynamic_cast<TfrmLashing*>(main->frmBase()); }
@@ -76,7 +75,7 @@ protected:
         return lines.join('\n');
     }
 
-    shell::TScriptedPlatform platform;
+    testing_support::TPlatformFake platform;
     std::unique_ptr<shell::TfrmMain> main;
 };
 
@@ -519,16 +518,3 @@ TEST_F(TessalyFormsTest, ExportedReportShowsTheDocument)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/Documents").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    shell::TApplication app(argc, argv, "Tessaly");
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,0 +1,138 @@
+#include "MarovinProgram.h"
+
+#include "marovin/core/Program.h"
+#include "marovin/core/RoutePlan.h"
+#include "shell/core/IniFile.h"
+#include "shell/core/Utils.h"
+#include "shell/ui/Platform.h"
+
+namespace marovin {
+
+namespace {
+
+namespace cmd = shell::cmd;
+using shell::Command;
+using shell::NewEntry;
+
+void ShowNotAvailable()
+{
+    shell::Platform().MessageBox("", "The route plan window is not available in this version.",
+                                 shell::TMsgType::Information, shell::TMsgButtons::OK);
+}
+
+} // namespace
+
+TMarovinDriver::TMarovinDriver(TFormFactory routePlanForm) : routePlanForm_(std::move(routePlanForm)) {}
+
+std::unique_ptr<shell::TDocumentForm> TMarovinDriver::CreateNew(shell::TfrmMain& main, const QString&, int& kind)
+{
+    if (!routePlanForm_) {
+        ShowNotAvailable();
+        return nullptr;
+    }
+    std::unique_ptr<TfrmBase> form = routePlanForm_(main, *this);
+    form->Init();
+    kind = 1;
+    form_ = form.get();
+    return form;
+}
+
+std::unique_ptr<shell::TDocumentForm> TMarovinDriver::OpenForm(shell::TfrmMain& main, const shell::TXmlDocument& xml,
+                                                               const std::string& fileName, int& kind)
+{
+    if (!routePlanForm_) {
+        // The route plan is opened by the same function as marovin-cli's, so a file that
+        // is not one is refused as the program refuses it.
+        TRoutePlan plan;
+        OpenRoutePlanAsProgram(plan, fileName);
+        ShowNotAvailable();
+        return nullptr;
+    }
+    if (ReadDocumentContents(xml) != ProgramName)
+        throw shell::Error("Not a route plan: " + fileName);
+    std::unique_ptr<TfrmBase> form = routePlanForm_(main, *this);
+    form->OpenVoyage(fileName);
+    kind = 1;
+    form_ = form.get();
+    return form;
+}
+
+void TMarovinDriver::ClearDocumentStatus(shell::TfrmMain& main)
+{
+    SetStatusBar(main);
+}
+
+void TMarovinDriver::LoadSettings(shell::TfrmMain& main, const shell::TIniFile& ini)
+{
+    LibraryFileName = WaypointsFolder(main.Folders()) + ini.ReadString("Database", "DataBase", "default.xml");
+}
+
+void TMarovinDriver::SaveSettings(shell::TfrmMain&, shell::TIniFile& ini)
+{
+    ini.WriteString("Database", "DataBase", shell::ExtractFileName(LibraryFileName));
+}
+
+void TMarovinDriver::SetStatusBar(shell::TfrmMain& main)
+{
+    main.SetStatusText(1, "Waypoints Library: " + QString::fromStdString(shell::ExtractFileName(LibraryFileName)));
+}
+
+bool TMarovinDriver::SaveLibrary(shell::TfrmMain& main, TSaveType sType)
+{
+    if (!form_ || main.frmBase() != form_)
+        return false;
+    std::string name = LibraryFileName;
+    if (sType == TSaveType::stSaveAs || name.empty()) {
+        shell::TFileDialogOptions options;
+        options.Title = "Save";
+        options.DefaultExt = "xml";
+        options.Filter = "Library files (*.xml)|*.xml|All files (*.*)|*.*";
+        options.InitialDir = WaypointsFolder(main.Folders());
+        options.FileName = name.empty() ? "Untitled.xml" : shell::ExtractFileName(name);
+        if (!shell::Platform().SaveFileDialog(options, name))
+            return false;
+    }
+    try {
+        form_->SaveLibrary(name);
+    } catch (const std::exception&) {
+        shell::Platform().MessageBox("", "Can't save file: " + name, shell::TMsgType::Plain, shell::TMsgButtons::OK);
+        return false;
+    }
+    LibraryFileName = name;
+    SetStatusBar(main);
+    return true;
+}
+
+shell::TProgramDescription Description(TMarovinDriver::TFormFactory routePlanForm)
+{
+    shell::TProgramDescription d;
+    d.Name = ProgramName;
+    d.Icon = shell::ShellIcon("marovin");
+    d.OwnFolders = FolderSet().OwnFolders;
+    d.MinWidth = 600; d.MinHeight = 500; d.DefaultWidth = 820; d.DefaultHeight = 755;
+    d.Extension = "mvx";
+    d.Filter = "Marovin files (*.mvx)|*.mvx|All files (*.*)|*.*";
+    d.Commands = {
+        NewEntry("NewRoutePlan", "New Route Plan", "New Route Plan", "new"),
+        Command(cmd::Open, "Open Route Plan", "Open Route Plan", QKeySequence("Ctrl+O"), "open", false),
+        Command(cmd::Close, "Close Route Plan", "Close Route Plan", QKeySequence("Ctrl+W"), "close", true),
+        Command(cmd::Save, "Save Route Plan", "Save Route Plan", QKeySequence("Ctrl+S"), "save", true),
+        Command(cmd::SaveAs, "Save  Route Plan As...", "Save  Route Plan As", {}, "saveas", true),
+        Command(cmd::Calculate, "Calculate", "Calculate", QKeySequence("F5"), "calculate", true),
+        Command(cmd::HelpContents, "Help Contents", "Help Contents", QKeySequence("F1"), "help", false),
+        Command(cmd::About, "About", "About", {}, "about", false),
+        Command(cmd::Exit, "Exit", "Exit", {}, "exit", false),
+    };
+    d.Commands[0].Shortcut = QKeySequence("Ctrl+N");
+    d.CommandBar = {"NewRoutePlan", cmd::Open, "|", cmd::Close, "|", cmd::Save, cmd::SaveAs, "|",
+                    cmd::Calculate, "|", cmd::HelpContents, cmd::About, "|", cmd::Exit};
+    d.HintShowsShortcut = true;
+    d.StatusShowsHints = true;
+    d.CalculateShowsStatus = true;
+    d.Panels = {{400, 300, Qt::AlignLeft | Qt::AlignVCenter, "Ready..."},
+                {100, 100, Qt::AlignLeft | Qt::AlignVCenter, ""}};
+    d.Driver = [routePlanForm] { return std::make_unique<TMarovinDriver>(routePlanForm); };
+    return d;
+}
+
+} // namespace marovin
