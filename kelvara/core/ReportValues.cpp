@@ -1,5 +1,6 @@
 #include "ReportValues.h"
 
+#include "shell/core/Rounding.h"
 #include "shell/core/Utils.h"
 
 #include <cmath>
@@ -35,51 +36,10 @@ int DecimalsOf(TDisplayKind kind)
 
 std::string FormatFixed(double value, int decimals)
 {
-    if (!std::isfinite(value))
-        return ""; // never shown: the survey keeps non-finite values out of its editors
-    // The value's 15 significant digits, then decimal rounding half away from zero: 2.0005
-    // shows as 2.001 although its binary value lies a hair below the half.
-    std::string sci = shell::FormatC("%.14e", std::fabs(value)); // d.ddddddddddddddde+XX
-    std::string digits = sci.substr(0, 1) + sci.substr(2, 14);
-    int exponent = std::atoi(sci.c_str() + 17);
-    // The number is 0.d1d2...d15 * 10^(exponent + 1); keep `keep` digits.
-    int intDigits = exponent + 1;
-    int keep = intDigits + decimals;
-    std::string kept; // the rounded digits, as an integer scaled by 10^decimals
-    if (keep < 0) {
-        kept = "0";
-    } else {
-        if (keep < static_cast<int>(digits.size())) {
-            bool roundUp = digits[static_cast<size_t>(keep)] >= '5';
-            kept = digits.substr(0, static_cast<size_t>(keep));
-            if (roundUp) {
-                int i = static_cast<int>(kept.size()) - 1;
-                while (i >= 0 && kept[static_cast<size_t>(i)] == '9') {
-                    kept[static_cast<size_t>(i)] = '0';
-                    --i;
-                }
-                if (i >= 0)
-                    ++kept[static_cast<size_t>(i)];
-                else
-                    kept.insert(kept.begin(), '1');
-            }
-        } else {
-            kept = digits + std::string(static_cast<size_t>(keep) - digits.size(), '0');
-        }
-        if (kept.empty())
-            kept = "0";
-    }
-    if (kept.size() <= static_cast<size_t>(decimals))
-        kept.insert(kept.begin(), static_cast<size_t>(decimals) + 1 - kept.size(), '0');
-    std::string intPart = kept.substr(0, kept.size() - static_cast<size_t>(decimals));
-    std::string fracPart = kept.substr(kept.size() - static_cast<size_t>(decimals));
-    size_t nz = intPart.find_first_not_of('0');
-    intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
-    bool isZero = intPart == "0" && fracPart.find_first_not_of('0') == std::string::npos;
-    std::string text = intPart;
-    if (decimals > 0)
-        text += "." + fracPart;
-    return (value < 0 && !isZero ? "-" : "") + text;
+    // Non-finite values are never shown: the survey keeps them out of its editors. Halves
+    // are judged on the number as written, so 2.0005 shows as 2.001 although its binary
+    // value lies a hair below the half.
+    return shell::FixedText(value, decimals, shell::TRounding::HalfAwayFromZero, shell::THalfOf::Written);
 }
 
 std::string DisplayFormat(TDisplayKind kind, bool isMetric)
@@ -224,6 +184,7 @@ shell::TFieldTable<TSurvey> MakeSurveyFields(bool isMetric)
                           "UseBallastTable", K::Bool, [](const D&) -> shell::TFieldValue { return true; },
                           [](D&, const shell::TFieldValue&) {})
                           .In("Voyage");
+    useBallast.WriteOnly = true;
     shell::TFieldTable<D> t = {
         dataBase,
         useBallast,

@@ -2,10 +2,12 @@
 
 #include "kelvara/core/ReportValues.h"
 
+#include "shell/core/AtomicFile.h"
 #include "shell/core/Error.h"
 #include "shell/core/FieldsXml.h"
 #include "shell/core/Folders.h"
 #include "shell/core/Utils.h"
+#include "shell/core/Version.h"
 #include "shell/core/Xml.h"
 
 #include <cmath>
@@ -15,7 +17,6 @@ namespace kelvara {
 
 namespace {
 
-constexpr const char* kVersion = "9.1.0.1";
 
 // Offset of the mean of means at which the two MCT values are taken (m or ft alike).
 constexpr double kMeanOfMeansOffset = 0.5;
@@ -476,7 +477,7 @@ std::string TSurvey::SaveVoyageToString() const
 
     shell::TXmlNode header = root.NodeNew("Header");
     header.WriteString("Contents", "Kelvara");
-    header.WriteString("Version", kVersion);
+    header.WriteString("Version", shell::kProgramVersion);
     header.WriteInteger("CalcMethod", static_cast<int>(MState));
 
     // Voyage, InitialSurvey and FinalSurvey, then one Ballast element per row.
@@ -496,33 +497,22 @@ void TSurvey::OpenVoyage(const std::string& newFileName)
 {
     shell::TXmlDocument doc;
     doc.LoadFromFile(newFileName);
-    if (doc.IsEmpty())
-        throw shell::Error("Unable to load the file: " + newFileName);
-    shell::TXmlNode root = doc.Root();
+    OpenVoyage(doc);
+}
+
+void TSurvey::OpenVoyage(const shell::TXmlDocument& doc)
+{
+    shell::TXmlNode root = doc.RequireRoot();
 
     // Read everything into locals first: a failure part-way leaves this survey untouched.
     int calcMethod = FindFirst(root, "CalcMethod").ValueAsInteger();
     if (calcMethod < 1 || calcMethod > 4) // psEmpty is never a survey
         throw shell::Error("Invalid value of 'CalcMethod': " + std::to_string(calcMethod));
-    std::string dataBase = FindFirst(root, "DataBase").ValueAsString();
-    bool loading = FindFirst(root, "Loading").ValueAsBool();
-    bool listCorrection = FindFirst(root, "ListCorrection").ValueAsBool();
-    int perpCorrection = FindFirst(root, "PerpCorrection").ValueAsInteger();
-    CheckOrdinal("PerpCorrection", perpCorrection, 2);
-    std::string shipName = FindFirst(root, "ShipName").ValueAsString();
-    double lbp = FindFirst(root, "LBP").ValueAsFloat();
-    double lightShip = FindFirst(root, "LightShip").ValueAsFloat();
-    int shipShape = FindFirst(root, "ShipShape").ValueAsInteger();
-    CheckOrdinal("ShipShape", shipShape, 1);
-    int mctType = FindFirst(root, "MctType").ValueAsInteger();
-    CheckOrdinal("MctType", mctType, 3);
-    int lcfType = FindFirst(root, "LcfType").ValueAsInteger();
-    CheckOrdinal("LcfType", lcfType, 1);
-    std::string voyageNumber = FindFirst(root, "VoyageNumber").ValueAsString();
-    std::string loadingPort = FindFirst(root, "LoadingPort").ValueAsString();
-    std::string dischargingPort = FindFirst(root, "DischargingPort").ValueAsString();
-    std::string cargo = FindFirst(root, "Cargo").ValueAsString();
-    std::string remarks = FindFirst(root, "Remarks").ValueAsString();
+    // The voyage values, each from the first element of its name anywhere below the root.
+    std::vector<std::pair<const shell::TField<TSurvey>*, shell::TFieldValue>> voyage;
+    for (const shell::TField<TSurvey>& f : SurveyFields(true))
+        if (f.Group == "Voyage" && !f.WriteOnly)
+            voyage.emplace_back(&f, shell::FindFieldValue(root, f));
 
     // A later survey element overwrites an earlier one; none keeps the defaults.
     TSurveyValues survey1 = Survey1, survey2 = Survey2;
@@ -539,21 +529,8 @@ void TSurvey::OpenVoyage(const std::string& newFileName)
     }
 
     MState = static_cast<TProgramState>(calcMethod);
-    PathToDB = DataFolder + dataBase;
-    IsLoading = loading;
-    IsListCorrection = listCorrection;
-    PerpCorrection = static_cast<TPerpCorrection>(perpCorrection);
-    ShipName = shipName;
-    LBP = lbp;
-    LightShip = lightShip;
-    ShipShape = static_cast<TShipShape>(shipShape);
-    MctType = static_cast<TMctType>(mctType);
-    LcfType = static_cast<TLcfType>(lcfType);
-    VoyageNumber = voyageNumber;
-    LoadingPort = loadingPort;
-    DischargingPort = dischargingPort;
-    Cargo = cargo;
-    Remarks = remarks;
+    for (const auto& [field, value] : voyage)
+        field->Set(*this, value);
     Survey1 = survey1;
     Survey2 = survey2;
     tblBallast = std::move(ballast);
@@ -563,13 +540,9 @@ void TSurvey::OpenVoyage(const std::string& newFileName)
 // ---------------------------------------------------------------------------------------
 // Open
 
-TSurveyHeader ReadSurveyHeader(const std::string& fileName)
+TSurveyHeader ReadSurveyHeader(const shell::TXmlDocument& doc)
 {
-    shell::TXmlDocument doc;
-    doc.LoadFromFile(fileName);
-    if (doc.IsEmpty())
-        throw shell::Error("Unable to load the file: " + fileName);
-    shell::TXmlNode root = doc.Root();
+    shell::TXmlNode root = doc.RequireRoot();
     TSurveyHeader h;
     h.Contents = FindFirst(root, "Contents").ValueAsString();
     h.CalcMethod = FindFirst(root, "CalcMethod").ValueAsInteger();
@@ -582,7 +555,16 @@ TSurveyHeader ReadSurveyHeader(const std::string& fileName)
 std::unique_ptr<TSurvey> OpenSurveyDocument(const std::string& fileName, const std::string& dataFolder,
                                             TNotifier notify, TSetDirty setDirty)
 {
-    TSurveyHeader h = ReadSurveyHeader(fileName);
+    shell::TXmlDocument doc;
+    doc.LoadFromFile(fileName);
+    return OpenSurveyDocument(doc, dataFolder, std::move(notify), std::move(setDirty));
+}
+
+std::unique_ptr<TSurvey> OpenSurveyDocument(const shell::TXmlDocument& doc, const std::string& dataFolder,
+                                            TNotifier notify, TSetDirty setDirty)
+{
+    const std::string& fileName = doc.FileName();
+    TSurveyHeader h = ReadSurveyHeader(doc);
     if (h.CalcMethod == 3 || h.CalcMethod == 4) {
         std::string shipPath = dataFolder + h.DataBase;
         if (!shell::FileExists(shipPath))
@@ -596,11 +578,11 @@ std::unique_ptr<TSurvey> OpenSurveyDocument(const std::string& fileName, const s
         survey->DataFolder = dataFolder;
         survey->Notify = std::move(notify);
         survey->SetDirty = std::move(setDirty);
-        survey->OpenVoyage(fileName);
+        survey->OpenVoyage(doc);
         survey->InitOpen();
         return survey;
-    } catch (const std::exception&) {
-        throw shell::Error("Can't load file: " + fileName);
+    } catch (const std::exception& e) {
+        throw shell::Error("Can't load file: " + fileName, e.what());
     }
 }
 

@@ -44,7 +44,7 @@ std::unique_ptr<shell::TDocumentForm> TMarovinDriver::OpenForm(shell::TfrmMain& 
         // The route plan is opened by the same function as marovin-cli's, so a file that
         // is not one is refused as the program refuses it.
         TRoutePlan plan;
-        OpenRoutePlanAsProgram(plan, fileName);
+        OpenRoutePlanAsProgram(plan, xml);
         ShowNotAvailable();
         return nullptr;
     }

@@ -4,7 +4,9 @@
 #include "tessaly/core/LashingAlternative.h"
 
 #include "shell/core/FieldsXml.h"
+#include "shell/core/Rounding.h"
 #include "shell/core/Utils.h"
+#include "shell/core/Version.h"
 #include "shell/core/Xml.h"
 
 #include <algorithm>
@@ -80,7 +82,7 @@ const shell::TFieldTable<TParticulars>& ParticularsFields()
     };
     auto list = [](const char* element, int P::*member, const char* control, const char* report,
                    const std::vector<std::string>& items) {
-        return shell::Field(element, K::Ordinal, member).Names(control, report).List(items).In("CargoParticulars");
+        return shell::Field(element, K::Ordinal, member).Names(control, report).Selection(items).In("CargoParticulars");
     };
     static const shell::TFieldTable<P> table = {
         shell::Field("ShipName", K::Text, &P::ShipName).Names("txtShipName", "VesselName").In("ShipParticulars"),
@@ -175,65 +177,11 @@ void TLashingDocument::ClearResults()
 
 std::string FormatFixed(double value, int decimals)
 {
-    if (decimals < 0)
-        decimals = 0;
-    if (decimals > 20)
-        decimals = 20;
     if (!std::isfinite(value))
         value = 0; // never shown: the calculations stop before a value that is not finite
-    // The decimal digits of the value (18 significant, as the displays have always used),
-    // then rounding half away from zero at the requested place.
-    const std::string sci = shell::FormatC("%.17e", std::fabs(value));
-    std::string digits;
-    size_t i = 0;
-    for (; i < sci.size() && sci[i] != 'e'; ++i)
-        if (sci[i] >= '0' && sci[i] <= '9')
-            digits += sci[i];
-    const int exponent = i < sci.size() ? std::atoi(sci.c_str() + i + 1) : 0;
-    int intDigits = value == 0 ? 1 : exponent + 1; // digits before the point (may be <= 0)
-    if (value == 0)
-        digits.assign(digits.size(), '0');
-    const int keep = intDigits + decimals;
-    std::string r;
-    if (keep >= 0) {
-        if (keep <= static_cast<int>(digits.size())) {
-            r = digits.substr(0, static_cast<size_t>(keep));
-            if (keep < static_cast<int>(digits.size()) && digits[static_cast<size_t>(keep)] >= '5') {
-                bool carry = true;
-                for (size_t k = r.size(); k-- > 0 && carry;) {
-                    if (r[k] == '9') {
-                        r[k] = '0';
-                    } else {
-                        ++r[k];
-                        carry = false;
-                    }
-                }
-                if (carry) {
-                    r.insert(r.begin(), '1');
-                    ++intDigits;
-                }
-            }
-        } else {
-            r = digits + std::string(static_cast<size_t>(keep) - digits.size(), '0');
-        }
-    }
-    // r holds intDigits + decimals digits (none when everything rounds away).
-    std::string intPart;
-    std::string fracPart;
-    if (intDigits <= 0) {
-        intPart = "0";
-        fracPart = std::string(static_cast<size_t>(std::min(-intDigits, decimals)), '0') + r;
-    } else {
-        intPart = r.substr(0, static_cast<size_t>(intDigits));
-        fracPart = r.substr(static_cast<size_t>(intDigits));
-    }
-    fracPart.resize(static_cast<size_t>(decimals), '0');
-    const bool allZero = (intPart + fracPart).find_first_not_of('0') == std::string::npos;
-    std::string out = (value < 0 && !allZero) ? "-" : "";
-    out += intPart;
-    if (decimals > 0)
-        out += "." + fracPart;
-    return out;
+    // Halves are judged on the binary value, as the displays have always shown them: 2.675
+    // (2.67499... in binary) shows as 2.67.
+    return shell::FixedText(value, std::max(decimals, 0), shell::TRounding::HalfAwayFromZero);
 }
 
 const std::vector<std::string>& ReportValueNames()
@@ -354,7 +302,7 @@ void BuildDocument(const TLashingDocument& d, shell::TXmlDocument& doc)
 
     shell::TXmlNode header = root.NodeNew("Header");
     header.WriteString("Contents", TessalyContents);
-    header.WriteString("Version", TessalyVersion);
+    header.WriteString("Version", shell::kProgramVersion);
     header.WriteString("CalcMethod", CalcMethodText(d.CalcMethod()));
 
     shell::WriteGroupedFields(root, FileFields(), d);
@@ -414,9 +362,12 @@ void TLashingDocument::OpenVoyage(const std::string& fileName)
 {
     shell::TXmlDocument doc;
     doc.LoadFromFile(fileName);
-    if (doc.IsEmpty())
-        throw shell::Error("Unable to load the file: " + fileName);
-    const shell::TXmlNode root = doc.Root();
+    OpenVoyage(doc);
+}
+
+void TLashingDocument::OpenVoyage(const shell::TXmlDocument& doc)
+{
+    const shell::TXmlNode root = doc.RequireRoot();
     const std::vector<shell::TXmlNode> lashings = root.FindNodes("Lashing");
 
     // Each particular from the first element of its name anywhere below the root.
@@ -442,13 +393,9 @@ std::unique_ptr<TLashingDocument> CreateLashingDocument(TCalcMethod method)
     return std::make_unique<TAlternativeDocument>();
 }
 
-TDocumentHeader ReadDocumentHeader(const std::string& fileName)
+TDocumentHeader ReadDocumentHeader(const shell::TXmlDocument& doc)
 {
-    shell::TXmlDocument doc;
-    doc.LoadFromFile(fileName);
-    if (doc.IsEmpty())
-        throw shell::Error("Unable to load the file: " + fileName);
-    const shell::TXmlNode root = doc.Root();
+    const shell::TXmlNode root = doc.RequireRoot();
     TDocumentHeader h;
     h.Contents = FindString(root, "Contents");
     h.CalcMethod = FindString(root, "CalcMethod");
@@ -457,7 +404,15 @@ TDocumentHeader ReadDocumentHeader(const std::string& fileName)
 
 std::unique_ptr<TLashingDocument> OpenLashingDocument(const std::string& fileName)
 {
-    const TDocumentHeader h = ReadDocumentHeader(fileName);
+    shell::TXmlDocument doc;
+    doc.LoadFromFile(fileName);
+    return OpenLashingDocument(doc);
+}
+
+std::unique_ptr<TLashingDocument> OpenLashingDocument(const shell::TXmlDocument& doc)
+{
+    const std::string& fileName = doc.FileName();
+    const TDocumentHeader h = ReadDocumentHeader(doc);
     if (h.Contents != TessalyContents)
         throw shell::Error("The file is not a Tessaly document: " + fileName);
     const std::optional<TCalcMethod> method = CalcMethodFromText(h.CalcMethod);
@@ -465,7 +420,7 @@ std::unique_ptr<TLashingDocument> OpenLashingDocument(const std::string& fileNam
         throw shell::Error("Unknown calculation method \"" + h.CalcMethod + "\" in file: " + fileName);
     std::unique_ptr<TLashingDocument> d = CreateLashingDocument(*method);
     try {
-        d->OpenVoyage(fileName);
+        d->OpenVoyage(doc);
     } catch (const shell::Error& e) {
         throw TOpenError("Can't load file: " + fileName, e.what());
     }
