@@ -125,9 +125,11 @@ TEST_F(ReportUi, TextExportReplacesTheFileAndOpensIt)
     const std::string out = Path("report.txt");
     WriteFile(out, "an older export, much longer than the new one\n" + std::string(3000, '-'));
     platform_.FileAnswers = {out};
+    platform_.Answers = {TMsgResult::Yes}; // the file exists: the user agrees to replace it
     TReportSource s = BallastSource(3);
     ExportReportAsText(s);
-    EXPECT_TRUE(platform_.Messages.empty());
+    ASSERT_EQ(platform_.Messages.size(), 1u);
+    EXPECT_EQ(platform_.Messages[0].Text, "report.txt already exists.\nDo you want to replace it?");
     ASSERT_EQ(platform_.Dialogs.size(), 1u);
     EXPECT_EQ(platform_.Dialogs[0].Title, "Export to Text");
     EXPECT_EQ(platform_.Dialogs[0].DefaultExt, "txt");
@@ -232,6 +234,7 @@ TEST_F(ReportUi, PreviewOpensAtRealSizeWithItsCommands)
     for (bool quick : {true, false}) {
         bool seen = false;
         const std::string out = Path("from-preview.txt");
+        fs::remove(out); // a file already there would bring the replace question
         platform_.FileAnswers = {out};
         QTimer::singleShot(0, [&] {
             auto* preview = qobject_cast<TfrmReportPreview*>(QApplication::activeModalWidget());
