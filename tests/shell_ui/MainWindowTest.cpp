@@ -20,10 +20,12 @@
 #include <QStatusTipEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTest>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -577,6 +579,25 @@ TEST_F(MainWindowTest, AboutBoxLinksOpenThroughTheShell)
     ASSERT_EQ(platform.Opened.size(), 2u);
     EXPECT_EQ(platform.Opened[0], MakerWebSite);
     EXPECT_EQ(platform.Opened[1], std::string("mailto:") + MakerMail);
+}
+
+// The programs' style reads a tool bar's overflow arrow only when it is drawn; what it
+// draws must be the platform style's own arrow for either orientation.
+TEST(ApplicationStyle, ToolBarOverflowArrowIsThePlatformOne)
+{
+    auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(proxy, nullptr);
+    for (auto [orientation, arrow] : {std::pair{Qt::Horizontal, QStyle::SP_ToolBarHorizontalExtensionButton},
+                                      std::pair{Qt::Vertical, QStyle::SP_ToolBarVerticalExtensionButton}}) {
+        QToolBar bar;
+        bar.setOrientation(orientation);
+        auto* button = bar.findChild<QToolButton*>("qt_toolbar_ext_button");
+        ASSERT_NE(button, nullptr);
+        const QImage own = proxy->baseStyle()->standardIcon(arrow).pixmap(QSize(16, 16)).toImage();
+        ASSERT_FALSE(own.isNull());
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_EQ(button->icon().pixmap(QSize(16, 16)).toImage(), own) << orientation;
+    }
 }
 
 } // namespace
