@@ -64,7 +64,7 @@ std::unique_ptr<kelvara::TSurvey> OpenSurvey(const std::string& fileName)
         survey->CalculateAll();
         return survey;
     } catch (const std::exception& e) {
-        PrintError(e.what());
+        PrintError(e);
     }
     return nullptr;
 }
@@ -95,8 +95,8 @@ int RunResave(const TArgs& args)
         return ExitFailure;
     try {
         survey->SaveVoyage(args[1]);
-    } catch (const std::exception&) {
-        PrintError("Can't save file: " + args[1]);
+    } catch (const std::exception& e) {
+        PrintError(shell::Error("Can't save file: " + args[1], e.what()));
         return ExitFailure;
     }
     return ExitOk;
@@ -108,13 +108,13 @@ int RunShip(const TArgs& args)
     try {
         dm.FillAllTables(args[0]);
     } catch (const std::exception& e) {
-        PrintError(e.what());
+        PrintError(e);
         return ExitFailure;
     }
     try {
         dm.SaveAllTables(args[1]);
     } catch (const std::exception& e) {
-        PrintError(e.what());
+        PrintError(shell::Error("Can't save file: " + args[1], e.what()));
         return ExitFailure;
     }
     return ExitOk;

@@ -78,15 +78,13 @@ TOpenedRoute OpenRoutePlan(const std::string& fileName)
     try {
         marovin::OpenRoutePlanAsProgram(*plan, fileName);
     } catch (const marovin::TOpenError& e) {
-        PrintError(e.what());
-        if (!e.Reason.empty())
-            PrintError(e.Reason);
+        PrintError(e);
         return opened;
     } catch (const marovin::EConvertError& e) {
         // Only the calculation after a complete OpenVoyage throws this: the plan is open.
         opened.CalcError = e.what();
     } catch (const std::exception& e) {
-        PrintError(e.what());
+        PrintError(e);
         return opened;
     }
     opened.Plan = std::move(plan);
@@ -120,7 +118,7 @@ std::unique_ptr<marovin::TRoutePlan> OpenLibrary(const std::string& fileName)
         plan->OpenLibrary(fileName);
         return plan;
     } catch (const std::exception& e) {
-        PrintError(e.what());
+        PrintError(e);
     }
     return nullptr;
 }
@@ -131,8 +129,7 @@ bool Save(const std::string& fileName, const std::function<void()>& write)
         write();
         return true;
     } catch (const std::exception& e) {
-        PrintError("Can't save file: " + fileName);
-        PrintError(e.what());
+        PrintError(shell::Error("Can't save file: " + fileName, e.what()));
         return false;
     }
 }
@@ -160,7 +157,7 @@ int RunLeg(const TArgs& args)
                   << "Distance=" << shell::FormatC("%.10g", r.Distance + 0.0) << "\n";
         return ExitOk;
     } catch (const std::exception& e) {
-        PrintError(e.what());
+        PrintError(e);
         return ExitFailure;
     }
 }

@@ -51,11 +51,8 @@ std::unique_ptr<tessaly::TLashingDocument> OpenDocument(const std::string& fileN
         std::unique_ptr<tessaly::TLashingDocument> d = tessaly::OpenLashingDocument(fileName);
         d->CalculateAll();
         return d;
-    } catch (const tessaly::TOpenError& e) {
-        PrintError(e.what());
-        PrintError(e.Reason);
     } catch (const std::exception& e) {
-        PrintError(e.what());
+        PrintError(e);
     }
     return nullptr;
 }
@@ -66,8 +63,7 @@ bool SaveDocument(const tessaly::TLashingDocument& d, const std::string& fileNam
         d.SaveVoyage(fileName);
         return true;
     } catch (const std::exception& e) {
-        PrintError("Can't save file: " + fileName);
-        PrintError(e.what());
+        PrintError(shell::Error("Can't save file: " + fileName, e.what()));
         return false;
     }
 }

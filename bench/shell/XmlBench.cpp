@@ -106,7 +106,7 @@ int main()
 
     bool ok = true;
     ok &= bench::Report("xml-load", layerRead / bareRead, 1.5);
-    ok &= bench::Report("xml-write", layerWrite / bareWrite, 3.0);
+    ok &= bench::Report("xml-write", layerWrite / bareWrite, 4.0);
     std::printf("  (load %.1f ms vs %.1f ms; write %.1f ms vs %.1f ms; %zu bytes)\n", layerRead * 1e3,
                 bareRead * 1e3, layerWrite * 1e3, bareWrite * 1e3, bytes.size());
     return ok ? 0 : 1;

@@ -1,5 +1,6 @@
 #include "DataModule.h"
 
+#include "shell/core/AtomicFile.h"
 #include "shell/core/Error.h"
 #include "shell/core/Xml.h"
 
@@ -22,13 +23,31 @@ bool TDM::IsMetric() const
     return mct == 0 || mct == 1;
 }
 
+namespace {
+
+// An option stored by its ordinal; any other number can only come from an edited file, and
+// a survey over it would compute in the wrong units.
+int ReadOrdinal(const shell::TXmlNode& n, const char* name, int maxValue, const std::string& fileName)
+{
+    const int value = n.ReadInteger(name);
+    if (value < 0 || value > maxValue)
+        throw shell::Error("Invalid value of '" + std::string(name) + "' in the ship file " + fileName + ": " +
+                           std::to_string(value));
+    return value;
+}
+
+} // namespace
+
 void TDM::FillAllTables(const std::string& APathToDB)
 {
     shell::TXmlDocument doc;
     doc.LoadFromFile(APathToDB);
-    if (doc.IsEmpty())
-        throw shell::Error("Unable to load the file: " + APathToDB);
-    shell::TXmlNode root = doc.Root();
+    FillAllTables(doc);
+}
+
+void TDM::FillAllTables(const shell::TXmlDocument& doc)
+{
+    shell::TXmlNode root = doc.RequireRoot();
 
     int i = 0;
     for (const shell::TXmlNode& n : root.FindNodes("Particulars")) {
@@ -66,9 +85,9 @@ void TDM::FillAllTables(const std::string& APathToDB)
         TOptionsRow r;
         r.OptionsID = ++i;
         r.TableDensity = n.ReadFloat("TableDensity");
-        r.ShipShape = n.ReadInteger("ShipShape");
-        r.MctType = n.ReadInteger("MctType");
-        r.LcfType = n.ReadInteger("LcfType");
+        r.ShipShape = ReadOrdinal(n, "ShipShape", 1, doc.FileName());
+        r.MctType = ReadOrdinal(n, "MctType", 3, doc.FileName());
+        r.LcfType = ReadOrdinal(n, "LcfType", 1, doc.FileName());
         tblOptions.push_back(r);
     }
 }

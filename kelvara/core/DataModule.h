@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace shell {
+class TXmlDocument;
+}
+
 namespace kelvara {
 
 struct TParticularsRow {
@@ -51,9 +55,12 @@ public:
     std::vector<TOptionsRow> tblOptions;
     std::vector<TShipBallastRow> tblballast;     // file order
 
-    // Appends the rows of the ship file at the full path. Throws shell::Error on an
-    // unreadable file, "Unable to load the file: " + path for an empty document, and on
-    // a missing or malformed leaf (the rows read before the failure stay).
+    // Appends the rows of a ship file already loaded into `doc`. Throws shell::Error:
+    // "Unable to load the file: " + path for an empty document, and on a missing or
+    // malformed leaf or an option outside its ordinals (ShipShape 0-1, MctType 0-3,
+    // LcfType 0-1; the message names the ship file). The rows read before the failure stay.
+    void FillAllTables(const shell::TXmlDocument& doc);
+    // Loads the ship file at the full path (the reader's error when it cannot), then the above.
     void FillAllTables(const std::string& APathToDB);
 
     // Writes the four tables to the full path, replacing the file (atomically).

@@ -9,6 +9,8 @@
 
 #include "kelvara/core/Survey.h"
 
+#include "shell/core/Fields.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,7 +43,19 @@ struct TEditorInfo {
     TDisplayKind Kind;
 };
 
-// The editors of each survey (name + "1" or "2") and of the document itself, in form order.
+// The field tables of a survey document, in the display formats of its units. One
+// survey's values: the stored ones in file order, then the computed ones; editors without
+// their 1 or 2, report names of the initial survey.
+const shell::TFieldTable<TSurveyValues>& SurveyValueFields(bool isMetric);
+// The whole document: the voyage (group "Voyage", file order), both surveys (groups
+// "InitialSurvey" and "FinalSurvey", editors ending in 1 and 2, final report names in 2),
+// the results and the report's "Commenced" and "Completed". The header is the writer's.
+const shell::TFieldTable<TSurvey>& SurveyFields(bool isMetric);
+// Ballast rows: file elements, dataset fields ("frxDsBallast") and grid columns ("col" +
+// dataset field).
+const shell::TFieldTable<TBallastRow>& BallastFields();
+
+// The editors of each survey (name + "1" or "2") and of the document itself.
 const std::vector<TEditorInfo>& SurveyEditors();
 const std::vector<TEditorInfo>& DocumentEditors();
 

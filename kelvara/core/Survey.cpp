@@ -1,8 +1,13 @@
 #include "Survey.h"
 
+#include "kelvara/core/ReportValues.h"
+
+#include "shell/core/AtomicFile.h"
 #include "shell/core/Error.h"
+#include "shell/core/FieldsXml.h"
 #include "shell/core/Folders.h"
 #include "shell/core/Utils.h"
+#include "shell/core/Version.h"
 #include "shell/core/Xml.h"
 
 #include <cmath>
@@ -12,7 +17,6 @@ namespace kelvara {
 
 namespace {
 
-constexpr const char* kVersion = "9.1.0.1";
 
 // Offset of the mean of means at which the two MCT values are taken (m or ft alike).
 constexpr double kMeanOfMeansOffset = 0.5;
@@ -139,61 +143,10 @@ shell::TXmlNode FindFirst(const shell::TXmlNode& root, const char* name)
     return n;
 }
 
-// The 24 values of an InitialSurvey or FinalSurvey element, in file order.
-void WriteSurvey(shell::TXmlNode node, const TSurveyValues& s)
-{
-    node.WriteString("Date", s.Date);
-    node.WriteFloat("FuelOil", s.FuelOil);
-    node.WriteFloat("DieselOil", s.DieselOil);
-    node.WriteFloat("LubOil", s.LubOil);
-    node.WriteFloat("Sludge", s.Sludge);
-    node.WriteFloat("FreshWater", s.FreshWater);
-    node.WriteFloat("Other", s.Other);
-    node.WriteFloat("FwdDraftPort", s.FwdPort);
-    node.WriteFloat("FwdDraftStbd", s.FwdStbd);
-    node.WriteFloat("FwdPerpCorr", s.FdwCor);
-    node.WriteFloat("AftDraftPort", s.AftPort);
-    node.WriteFloat("AftDraftStbd", s.AftStbd);
-    node.WriteFloat("AftPerpCorr", s.AftCor);
-    node.WriteFloat("MidDraftPort", s.MidPort);
-    node.WriteFloat("MidDraftStbd", s.MidStbd);
-    node.WriteFloat("MidPerpCorr", s.MidCor);
-    node.WriteFloat("Displ", s.Displ);
-    node.WriteFloat("Density", s.Density);
-    node.WriteFloat("Lcf", s.Lcf);
-    node.WriteFloat("MctPlus", s.MctcPlus);
-    node.WriteFloat("MctMinus", s.MctcMinus);
-    node.WriteFloat("Tpc", s.Tpc);
-    node.WriteFloat("TpcPort", s.TpcPort);
-    node.WriteFloat("TpcStbd", s.TpcStbd);
-}
-
+// The 24 values of an InitialSurvey or FinalSurvey element, from its own children.
 void ReadSurvey(const shell::TXmlNode& node, TSurveyValues& s)
 {
-    s.Date = node.ReadString("Date");
-    s.FuelOil = node.ReadFloat("FuelOil");
-    s.DieselOil = node.ReadFloat("DieselOil");
-    s.LubOil = node.ReadFloat("LubOil");
-    s.Sludge = node.ReadFloat("Sludge");
-    s.FreshWater = node.ReadFloat("FreshWater");
-    s.Other = node.ReadFloat("Other");
-    s.FwdPort = node.ReadFloat("FwdDraftPort");
-    s.FwdStbd = node.ReadFloat("FwdDraftStbd");
-    s.FdwCor = node.ReadFloat("FwdPerpCorr");
-    s.AftPort = node.ReadFloat("AftDraftPort");
-    s.AftStbd = node.ReadFloat("AftDraftStbd");
-    s.AftCor = node.ReadFloat("AftPerpCorr");
-    s.MidPort = node.ReadFloat("MidDraftPort");
-    s.MidStbd = node.ReadFloat("MidDraftStbd");
-    s.MidCor = node.ReadFloat("MidPerpCorr");
-    s.Displ = node.ReadFloat("Displ");
-    s.Density = node.ReadFloat("Density");
-    s.Lcf = node.ReadFloat("Lcf");
-    s.MctcPlus = node.ReadFloat("MctPlus");
-    s.MctcMinus = node.ReadFloat("MctMinus");
-    s.Tpc = node.ReadFloat("Tpc");
-    s.TpcPort = node.ReadFloat("TpcPort");
-    s.TpcStbd = node.ReadFloat("TpcStbd");
+    shell::ReadFields(node, SurveyValueFields(true), s);
 }
 
 } // namespace
@@ -524,41 +477,13 @@ std::string TSurvey::SaveVoyageToString() const
 
     shell::TXmlNode header = root.NodeNew("Header");
     header.WriteString("Contents", "Kelvara");
-    header.WriteString("Version", kVersion);
+    header.WriteString("Version", shell::kProgramVersion);
     header.WriteInteger("CalcMethod", static_cast<int>(MState));
 
-    shell::TXmlNode voyage = root.NodeNew("Voyage");
-    voyage.WriteString("DataBase", shell::ExtractFileName(PathToDB));
-    voyage.WriteBool("UseBallastTable", true);
-    voyage.WriteBool("Loading", IsLoading);
-    voyage.WriteBool("ListCorrection", IsListCorrection);
-    voyage.WriteInteger("PerpCorrection", static_cast<int>(PerpCorrection));
-    voyage.WriteString("ShipName", ShipName);
-    voyage.WriteFloat("LBP", LBP);
-    voyage.WriteFloat("LightShip", LightShip);
-    voyage.WriteInteger("ShipShape", static_cast<int>(ShipShape));
-    voyage.WriteInteger("MctType", static_cast<int>(MctType));
-    voyage.WriteInteger("LcfType", static_cast<int>(LcfType));
-    voyage.WriteString("VoyageNumber", VoyageNumber);
-    voyage.WriteString("LoadingPort", LoadingPort);
-    voyage.WriteString("DischargingPort", DischargingPort);
-    voyage.WriteString("Cargo", Cargo);
-    voyage.WriteString("Remarks", Remarks);
-
-    WriteSurvey(root.NodeNew("InitialSurvey"), Survey1);
-    WriteSurvey(root.NodeNew("FinalSurvey"), Survey2);
-
-    for (const TBallastRow& row : tblBallast) {
-        shell::TXmlNode b = root.NodeNew("Ballast");
-        b.WriteString("Tank", row.Tank);
-        b.WriteFloat("Capacity", row.Capacity);
-        // An emptied cell is stored as 0, as the grid shows no other value for it.
-        b.WriteFloat("Density", row.Density.value_or(0));
-        b.WriteFloat("Sounding", row.InitSounding);
-        b.WriteFloat("Volume", row.InitVolume.value_or(0));
-        b.WriteFloat("Sounding2", row.FinalSounding);
-        b.WriteFloat("Volume2", row.FinalVolume.value_or(0));
-    }
+    // Voyage, InitialSurvey and FinalSurvey, then one Ballast element per row.
+    shell::WriteGroupedFields(root, SurveyFields(IsMetric()), *this);
+    for (const TBallastRow& row : tblBallast)
+        shell::WriteFields(root.NodeNew("Ballast"), BallastFields(), row);
     return doc.SaveToString();
 }
 
@@ -572,9 +497,12 @@ void TSurvey::OpenVoyage(const std::string& newFileName)
 {
     shell::TXmlDocument doc;
     doc.LoadFromFile(newFileName);
-    if (doc.IsEmpty())
-        throw shell::Error("Unable to load the file: " + newFileName);
-    shell::TXmlNode root = doc.Root();
+    OpenVoyage(doc);
+}
+
+void TSurvey::OpenVoyage(const shell::TXmlDocument& doc)
+{
+    shell::TXmlNode root = doc.RequireRoot();
 
     // Read everything into locals first: a failure part-way leaves this survey untouched.
     int calcMethod = FindFirst(root, "CalcMethod").ValueAsInteger();
@@ -610,13 +538,7 @@ void TSurvey::OpenVoyage(const std::string& newFileName)
     std::vector<TBallastRow> ballast;
     for (const shell::TXmlNode& n : root.FindNodes("Ballast")) {
         TBallastRow row;
-        row.Tank = n.ReadString("Tank");
-        row.Capacity = n.ReadFloat("Capacity");
-        row.Density = n.ReadFloat("Density");
-        row.InitSounding = n.ReadFloat("Sounding");
-        row.InitVolume = n.ReadFloat("Volume");
-        row.FinalSounding = n.ReadFloat("Sounding2");
-        row.FinalVolume = n.ReadFloat("Volume2");
+        shell::ReadFields(n, BallastFields(), row);
         ballast.push_back(row);
     }
 
@@ -645,13 +567,9 @@ void TSurvey::OpenVoyage(const std::string& newFileName)
 // ---------------------------------------------------------------------------------------
 // Open
 
-TSurveyHeader ReadSurveyHeader(const std::string& fileName)
+TSurveyHeader ReadSurveyHeader(const shell::TXmlDocument& doc)
 {
-    shell::TXmlDocument doc;
-    doc.LoadFromFile(fileName);
-    if (doc.IsEmpty())
-        throw shell::Error("Unable to load the file: " + fileName);
-    shell::TXmlNode root = doc.Root();
+    shell::TXmlNode root = doc.RequireRoot();
     TSurveyHeader h;
     h.Contents = FindFirst(root, "Contents").ValueAsString();
     h.CalcMethod = FindFirst(root, "CalcMethod").ValueAsInteger();
@@ -664,7 +582,16 @@ TSurveyHeader ReadSurveyHeader(const std::string& fileName)
 std::unique_ptr<TSurvey> OpenSurveyDocument(const std::string& fileName, const std::string& dataFolder,
                                             TNotifier notify, TSetDirty setDirty)
 {
-    TSurveyHeader h = ReadSurveyHeader(fileName);
+    shell::TXmlDocument doc;
+    doc.LoadFromFile(fileName);
+    return OpenSurveyDocument(doc, dataFolder, std::move(notify), std::move(setDirty));
+}
+
+std::unique_ptr<TSurvey> OpenSurveyDocument(const shell::TXmlDocument& doc, const std::string& dataFolder,
+                                            TNotifier notify, TSetDirty setDirty)
+{
+    const std::string& fileName = doc.FileName();
+    TSurveyHeader h = ReadSurveyHeader(doc);
     if (h.CalcMethod == 3 || h.CalcMethod == 4) {
         std::string shipPath = dataFolder + h.DataBase;
         if (!shell::FileExists(shipPath))
@@ -678,11 +605,11 @@ std::unique_ptr<TSurvey> OpenSurveyDocument(const std::string& fileName, const s
         survey->DataFolder = dataFolder;
         survey->Notify = std::move(notify);
         survey->SetDirty = std::move(setDirty);
-        survey->OpenVoyage(fileName);
+        survey->OpenVoyage(doc);
         survey->InitOpen();
         return survey;
-    } catch (const std::exception&) {
-        throw shell::Error("Can't load file: " + fileName);
+    } catch (const std::exception& e) {
+        throw shell::Error("Can't load file: " + fileName, e.what());
     }
 }
 

@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+namespace shell {
+class TXmlDocument;
+}
+
 namespace kelvara {
 
 // One survey (initial or final). Members are named after their editors without the
@@ -127,7 +131,10 @@ public:
 
     void SaveVoyage(const std::string& newFileName) const;
     std::string SaveVoyageToString() const;
-    // Reads a whole survey file; on failure throws shell::Error and changes nothing.
+    // Reads a whole survey from a loaded file; on failure throws shell::Error and changes
+    // nothing ("Unable to load the file: " + path for an empty document).
+    void OpenVoyage(const shell::TXmlDocument& doc);
+    // Loads the file (the reader's error when it cannot), then the above.
     void OpenVoyage(const std::string& newFileName);
 
 private:
@@ -158,8 +165,12 @@ struct TSurveyHeader {
 // find file: " + ship path when the ship file of an automatic survey is gone), then
 // creates the survey, OpenVoyage and InitOpen ("Can't load file: " + path for any
 // failure there, also for a file that is not a Kelvara survey). It does not calculate:
-// the caller connects its callbacks and calls CalculateAll.
-TSurveyHeader ReadSurveyHeader(const std::string& fileName);
+// the caller connects its callbacks and calls CalculateAll. The document is parsed once,
+// by the caller or by the overload that takes the path; "Can't load file" carries the
+// underlying error's text as its Reason.
+TSurveyHeader ReadSurveyHeader(const shell::TXmlDocument& doc);
+std::unique_ptr<TSurvey> OpenSurveyDocument(const shell::TXmlDocument& doc, const std::string& dataFolder,
+                                            TNotifier notify = {}, TSetDirty setDirty = {});
 std::unique_ptr<TSurvey> OpenSurveyDocument(const std::string& fileName, const std::string& dataFolder,
                                             TNotifier notify = {}, TSetDirty setDirty = {});
 

@@ -28,19 +28,19 @@ public:
 
     // The header as the survey's reader reads it: Contents, CalcMethod, Loading (and the
     // ship file of an automatic survey) must be there.
-    void ReadHeader(shell::TfrmMain&, const shell::TXmlDocument&, const std::string& fileName) override
+    void ReadHeader(shell::TfrmMain&, const shell::TXmlDocument& xml, const std::string&) override
     {
-        ReadSurveyHeader(fileName);
+        ReadSurveyHeader(xml);
     }
 
     // The survey is opened by the same function as kelvara-cli's, which names a ship file
     // that is gone ("Can't find file: ") and refuses a file that is no survey ("Can't load
     // file: "); both are this program's own error boxes.
-    std::unique_ptr<shell::TDocumentForm> OpenForm(shell::TfrmMain& main, const shell::TXmlDocument&,
-                                                   const std::string& fileName, int&) override
+    std::unique_ptr<shell::TDocumentForm> OpenForm(shell::TfrmMain& main, const shell::TXmlDocument& xml,
+                                                   const std::string&, int&) override
     {
         try {
-            OpenSurveyDocument(fileName, DataFolder(main.Folders()));
+            OpenSurveyDocument(xml, DataFolder(main.Folders()));
         } catch (const shell::Error& e) {
             throw shell::TOpenRefused(e.what());
         }

@@ -3,6 +3,7 @@
 #include "UtilsMarovin.h"
 
 #include "shell/core/Error.h"
+#include "shell/core/Rounding.h"
 #include "shell/core/Utils.h"
 #include "shell/core/Xml.h"
 
@@ -82,7 +83,7 @@ bool Expect(std::string_view text, size_t& pos, char c)
 
 std::optional<TZonedTime> ParseZonedTime(std::string_view text)
 {
-    const std::string trimmed = TrimText(text);
+    const std::string trimmed = shell::Trim(text);
     const std::string_view t = trimmed;
     size_t pos = 0;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -209,7 +210,9 @@ TPassageTiming CalcPassageTiming(const TRouteHeader& route, const std::vector<TR
         const double distance = i + 1 < waypoints.size() ? waypoints[i].CalcDistance : 0;
         // A leg is at most half the globe, so the minutes stay far inside the range of a
         // double's integers even at the lowest speed.
-        const double minutes = std::isfinite(distance) && distance > 0 ? RoundHalfEven(distance / speed * 60, 0) : 0;
+        const double minutes = std::isfinite(distance) && distance > 0
+                                   ? shell::RoundDecimals(distance / speed * 60, 0, shell::TRounding::HalfEven)
+                                   : 0;
         const auto leg = static_cast<int64_t>(minutes);
         t.LegMinutes.push_back(leg);
         elapsed += leg;
@@ -226,7 +229,7 @@ void SetPassageTiming(TRouteHeader& route, double plannedSpeed, std::string_view
         throw shell::Error("Invalid planned speed: " + shell::FormatNumber15(plannedSpeed) +
                            " (0.1 to 100 knots, or 0 for none).");
     std::string departure;
-    if (!TrimText(departureTime).empty()) {
+    if (!shell::Trim(departureTime).empty()) {
         const std::optional<TZonedTime> z = ParseZonedTime(departureTime);
         if (!z)
             throw shell::Error("Invalid departure time: \"" + std::string(departureTime) +

@@ -2,6 +2,7 @@
 
 #include "PassageTiming.h"
 
+#include "shell/core/AtomicFile.h"
 #include "shell/core/Utils.h"
 #include "shell/core/Xml.h"
 

@@ -1,25 +1,24 @@
 #include "RoutePlan.h"
 
+#include "RouteFields.h"
 #include "PassageTiming.h"
 #include "UtilsMarovin.h"
 #include "UtilsMarovinCalc.h"
 
+#include "shell/core/FieldsXml.h"
 #include "shell/core/Folders.h"
+#include "shell/core/Rounding.h"
 #include "shell/core/Utils.h"
+#include "shell/core/Version.h"
 #include "shell/core/Xml.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <cmath>
 #include <filesystem>
-#include <type_traits>
 
 namespace marovin {
 
 namespace {
-
-constexpr const char* kProgramVersion = "9.1.0.1";
 
 [[noreturn]] void ThrowMissing(const char* name)
 {
@@ -32,13 +31,6 @@ shell::TXmlNode FindRequired(const shell::TXmlNode& root, const char* name)
     if (!n)
         ThrowMissing(name);
     return n;
-}
-
-void LoadDocument(shell::TXmlDocument& doc, const std::string& fileName)
-{
-    doc.LoadFromFile(fileName);
-    if (doc.IsEmpty())
-        throw shell::Error("Unable to load the file: " + fileName);
 }
 
 bool ByWpId(const TLibraryWaypoint& a, const TLibraryWaypoint& b)
@@ -69,20 +61,6 @@ std::string CutText(std::string text, size_t size)
         }
     }
     return text;
-}
-
-double RoundHalfEven(double x, int decimals)
-{
-    if (!std::isfinite(x))
-        return x;
-    static constexpr double kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-    const double scale = (decimals >= 0 && decimals <= 6) ? kScales[decimals] : std::pow(10.0, decimals);
-    // The product is exact in extended precision (53 + 7 bits for two decimals), so an
-    // exact half of the binary value is recognised; rintl rounds it to the even
-    // neighbour (the default rounding mode).
-    const long double scaled = static_cast<long double>(x) * static_cast<long double>(scale);
-    const long double whole = std::rintl(scaled);
-    return static_cast<double>(whole) / scale;
 }
 
 std::string TLibraryWaypoint::CalcLatitude() const { return FormatLatitudeGrid(Latitude); }
@@ -124,19 +102,12 @@ void TRoutePlan::WriteRoutePlan(const std::string& fileName) const
 
     shell::TXmlNode header = root.NodeNew("Header");
     header.WriteString("Contents", "Marovin");
-    header.WriteString("Version", kProgramVersion);
+    header.WriteString("Version", shell::kProgramVersion);
     header.WriteString("CalcMethod", "Marovin");
 
     shell::TXmlNode route = root.NodeNew("Route");
-    route.WriteInteger("RouteId", 1);
-    route.WriteString("RouteNo", tblRoute.RouteNo);
-    route.WriteString("RouteName", tblRoute.RouteName);
-    route.WriteString("Departure", tblRoute.Departure);
-    route.WriteString("Destination", tblRoute.Destination);
-    route.WriteString("Description", tblRoute.Description);
-    route.WriteString("Charts", tblRoute.Charts);
-    route.WriteFloat("Distance", tblRoute.Distance);
-    route.WriteInteger("WpCount", tblRoute.WpCount);
+    shell::WriteFields(route, RouteHeaderFields(), tblRoute);
+    route.WriteInteger("RouteId", 1); // the only route of the document
     WritePassageTiming(route, tblRoute);
 
     // The file numbers the waypoints by their position, whatever their RouteWpId was.
@@ -144,12 +115,8 @@ void TRoutePlan::WriteRoutePlan(const std::string& fileName) const
     for (const TRouteWaypoint& wp : tblRouteDetails) {
         ++counter;
         shell::TXmlNode n = root.NodeNew("Waypoints");
+        shell::WriteFields(n, RouteWaypointFieldTable(), wp);
         n.WriteInteger("RouteWpId", counter);
-        n.WriteString("WpName", wp.WpName);
-        n.WriteFloat("Latitude", wp.Latitude);
-        n.WriteFloat("Longitude", wp.Longitude);
-        n.WriteString("Description", wp.Description);
-        n.WriteInteger("OrdNumber", wp.OrdNumber);
         n.WriteInteger("RouteId", 1);
     }
     doc.SaveToFile(fileName);
@@ -164,8 +131,13 @@ void TRoutePlan::SaveVoyage(const std::string& fileName)
 void TRoutePlan::OpenVoyage(const std::string& fileName)
 {
     shell::TXmlDocument doc;
-    LoadDocument(doc, fileName);
-    shell::TXmlNode root = doc.Root();
+    doc.LoadFromFile(fileName);
+    OpenVoyage(doc);
+}
+
+void TRoutePlan::OpenVoyage(const shell::TXmlDocument& doc)
+{
+    shell::TXmlNode root = doc.RequireRoot();
 
     // Header values: the first element of each name anywhere below the root.
     TRouteHeader h;
@@ -225,8 +197,8 @@ bool TRoutePlan::CalcDistAndBearing()
             TGeoPosition p2 = MakePosition(next.Latitude, next.Longitude);
             TCourseDistance r = CalcCourseDistance(p1, p2);
             wp.OrdNumber = static_cast<int>(i + 1);
-            wp.CalcDistance = RoundHalfEven(r.Distance, 2);
-            wp.CalcCourse = RoundHalfEven(r.Course, 1);
+            wp.CalcDistance = shell::RoundDecimals(r.Distance, 2, shell::TRounding::HalfEven);
+            wp.CalcCourse = shell::RoundDecimals(r.Course, 1, shell::TRounding::HalfEven);
             touched = true;
             p1 = p2;
         }
@@ -278,193 +250,36 @@ void TRoutePlan::CalculateAll()
 
 namespace {
 
-constexpr int kLibraryFieldCount = 5;
-const char* const kLibraryFields[kLibraryFieldCount] = {"WpId", "WpName", "Latitude", "Longitude", "Description"};
+constexpr size_t kLibraryFieldCount = 5;
+constexpr std::string_view kLibraryFields[kLibraryFieldCount] = {"WpId", "WpName", "Latitude", "Longitude",
+                                                                 "Description"};
 
-// Element name against a field name, without regard to case (ASCII letters).
-bool NameEquals(const char* name, const char* field)
+// One "Waypoints" element, read in the order of the format so that the first missing or
+// bad value is the one reported.
+void ReadLibraryWaypoint(const shell::TXmlNode::TRecords& records, size_t row, TLibraryWaypoint& wp)
 {
-    for (; *field; ++name, ++field) {
-        const char a = *name, b = *field;
-        if (a == b)
-            continue;
-        if (a == 0 || (a | 0x20) != (b | 0x20) || (b | 0x20) < 'a' || (b | 0x20) > 'z')
-            return false;
-    }
-    return *name == 0;
-}
-
-// Index of the library field an element name stands for, or -1.
-int LibraryFieldOf(const char* name)
-{
-    switch (name[0] | 0x20) {
-    case 'w':
-        if (NameEquals(name, "WpId"))
-            return 0;
-        return NameEquals(name, "WpName") ? 1 : -1;
-    case 'l':
-        if (NameEquals(name, "Latitude"))
-            return 2;
-        return NameEquals(name, "Longitude") ? 3 : -1;
-    case 'd':
-        return NameEquals(name, "Description") ? 4 : -1;
-    default:
-        return -1;
-    }
-}
-
-// Reads a float the way the XML layer does. Plain decimals of up to 15 significant
-// digits, by far the common case in our files, are converted directly: both the digits
-// and the power of ten are exact doubles, so one division gives the correctly rounded
-// value. Everything else (exponents, commas, blanks, errors) goes to the layer's reader.
-double ReadFloat(const char* text)
-{
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const char* p = text;
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
-    int64_t digits = 0;
-    int count = 0, fraction = 0;
-    bool point = false;
-    for (;; ++p) {
-        const char c = *p;
-        if (c >= '0' && c <= '9') {
-            digits = digits * 10 + (c - '0');
-            if (++count > 15)
-                return shell::XmlTextToFloat(text);
-            if (point)
-                ++fraction;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else if (c == 0) {
-            break;
-        } else {
-            return shell::XmlTextToFloat(text);
-        }
-    }
-    if (count == 0)
-        return shell::XmlTextToFloat(text); // raises the layer's error
-    const double value = static_cast<double>(digits) / kPowers[fraction];
-    return negative ? -value : value;
-}
-
-// Whether a handle stands for no node, without a call into the library: a handle is
-// nothing but the pointer to its node.
-static_assert(sizeof(pugi::xml_node) == sizeof(void*) && std::is_trivially_copyable_v<pugi::xml_node>);
-inline const void* NodePointer(const pugi::xml_node& node)
-{
-    const void* p;
-    std::memcpy(&p, &node, sizeof p);
-    return p;
-}
-
-inline bool IsNull(const pugi::xml_node& node)
-{
-    return NodePointer(node) == nullptr;
-}
-
-// Reads an integer the way the XML layer does; plain numbers of up to nine digits are
-// converted here, everything else by the layer's reader (and its error).
-int ReadInteger(const char* text)
-{
-    const char* p = text;
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
-    int value = 0, count = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        value = value * 10 + (*p - '0');
-        if (++count > 9)
-            return shell::XmlTextToInteger(text);
-    }
-    if (*p != 0 || count == 0)
-        return shell::XmlTextToInteger(text);
-    return negative ? -value : value;
-}
-
-// A text value trimmed as the XML layer trims it, cut to its field size.
-std::string ReadText(const char* text, size_t size)
-{
-    const char first = text[0];
-    if (first == 0)
-        return {};
-    if (first != ' ' && first != '\t' && first != '\r' && first != '\n') {
-        const size_t length = std::strlen(text);
-        const char last = text[length - 1];
-        if (last != ' ' && last != '\t' && last != '\r' && last != '\n')
-            return CutText(std::string(text, length), size);
-    }
-    return CutText(shell::XmlTrim(text), size);
-}
-
-// One "Waypoints" element: the first direct child of each name, read in the order of
-// the format so that the first missing or bad value is the one reported. Children that
-// are none of the five fields are returned in `others`, to be searched for further
-// waypoints; the fields themselves hold only their text.
-void ReadLibraryWaypoint(pugi::xml_node node, TLibraryWaypoint& wp, bool& others)
-{
-    // Only elements carry a name in a parsed tree (text nodes have an empty one, and
-    // declarations and processing instructions are not kept), so the name alone tells.
-    const char* text[kLibraryFieldCount] = {};
-    unsigned seen = 0;
-    others = false;
-    for (pugi::xml_node c = node.first_child(); !IsNull(c); c = c.next_sibling()) {
-        const char* name = c.name();
-        const int k = LibraryFieldOf(name);
-        if (k < 0) {
-            others = others || *name != 0;
-        } else if (!(seen & (1u << k))) {
-            text[k] = c.child_value();
-            seen |= 1u << k;
-        }
-    }
-    for (int k = 0; k < kLibraryFieldCount; ++k)
-        if (!(seen & (1u << k)))
-            ThrowMissing(kLibraryFields[k]);
-    wp.WpId = ReadInteger(text[0]);
-    wp.WpName = ReadText(text[1], kWpNameSize);
-    wp.Latitude = ReadFloat(text[2]);
-    wp.Longitude = ReadFloat(text[3]);
-    wp.Description = ReadText(text[4], kLibraryDescriptionSize);
+    for (size_t k = 0; k < kLibraryFieldCount; ++k)
+        if (!records.Field(row, k))
+            ThrowMissing(kLibraryFields[k].data());
+    wp.WpId = records.Field(row, 0).ValueAsInteger();
+    wp.WpName = CutText(records.Field(row, 1).ValueAsString(), kWpNameSize);
+    wp.Latitude = records.Field(row, 2).ValueAsFloat();
+    wp.Longitude = records.Field(row, 3).ValueAsFloat();
+    wp.Description = CutText(records.Field(row, 4).ValueAsString(), kLibraryDescriptionSize);
 }
 
 } // namespace
 
 void TRoutePlan::ReplaceLibrary(const shell::TXmlDocument& doc)
 {
-    std::vector<TLibraryWaypoint> library;
-    library.reserve(tblLibrary.size());
-    const pugi::xml_node root = doc.Root().Raw();
-    // Every "Waypoints" element below the root, depth first in document order. A
-    // "Waypoints" nested in another one is a waypoint too, unless it hides inside one of
-    // the five value elements, which hold text only.
-    const void* rootPointer = NodePointer(root);
-    pugi::xml_node n = root.first_child();
-    while (!IsNull(n)) {
-        bool descend = true;
-        if (NameEquals(n.name(), "Waypoints")) {
-            bool others = false;
-            // Filled in place; a failure discards the whole new table anyway.
-            ReadLibraryWaypoint(n, library.emplace_back(), others);
-            descend = others;
-        }
-        pugi::xml_node next;
-        if (descend)
-            next = n.first_child();
-        if (IsNull(next)) {
-            // Climb until a node has a next sibling; the walk ends back at the root.
-            while (IsNull(next = n.next_sibling())) {
-                n = n.parent();
-                if (NodePointer(n) == rootPointer)
-                    break;
-            }
-        }
-        if (NodePointer(n) == rootPointer)
-            break;
-        n = next;
-    }
+    const shell::TXmlNode root = doc.RequireRoot();
+    // Every "Waypoints" element below the root, depth first in document order, with its
+    // fields: the first direct child of each name.
+    const shell::TXmlNode::TRecords records = root.FindRecords("Waypoints", kLibraryFields);
+    std::vector<TLibraryWaypoint> library(records.size());
+    // Filled in place; a failure discards the whole new table.
+    for (size_t i = 0; i < records.size(); ++i)
+        ReadLibraryWaypoint(records, i, library[i]);
     if (!std::is_sorted(library.begin(), library.end(), ByWpId))
         std::stable_sort(library.begin(), library.end(), ByWpId);
     tblLibrary.swap(library);
@@ -476,11 +291,22 @@ void TRoutePlan::OpenLibrary(const std::string& fileName)
 {
     try {
         shell::TXmlDocument doc;
-        LoadDocument(doc, fileName);
+        doc.LoadFromFile(fileName);
         ReplaceLibrary(doc);
     } catch (...) {
         LibraryLoadFailed = true;
         failedLibraryPath_ = fileName;
+        throw;
+    }
+}
+
+void TRoutePlan::OpenLibrary(const shell::TXmlDocument& doc)
+{
+    try {
+        ReplaceLibrary(doc);
+    } catch (...) {
+        LibraryLoadFailed = true;
+        failedLibraryPath_ = doc.FileName();
         throw;
     }
 }
@@ -491,12 +317,7 @@ void TRoutePlan::SaveLibrary(const std::string& fileName)
     doc.CreateName("Library");
     shell::TXmlNode root = doc.Root();
     for (const TLibraryWaypoint& wp : tblLibrary) {
-        shell::TXmlNode n = root.NodeNew("Waypoints");
-        n.WriteInteger("WpId", wp.WpId);
-        n.WriteString("WpName", wp.WpName);
-        n.WriteFloat("Latitude", wp.Latitude);
-        n.WriteFloat("Longitude", wp.Longitude);
-        n.WriteString("Description", wp.Description);
+        shell::WriteFields(root.NodeNew("Waypoints"), LibraryWaypointFields(), wp);
     }
     doc.SaveToFile(fileName);
     if (LibraryLoadFailed && fileName == failedLibraryPath_)
@@ -592,14 +413,15 @@ void TRoutePlan::DeleteAllLibraryWaypoints()
 
 void TRoutePlan::NewLibrary(const std::string& typedName)
 {
-    LibraryFileName = WaypointsFolder + TrimText(typedName) + ".xml";
+    LibraryFileName = WaypointsFolder + shell::Trim(typedName) + ".xml";
     NewLibraryContent();
 }
 
 std::string TRoutePlan::OpenLibraryFile(const std::string& fileName)
 {
     shell::TXmlDocument doc;
-    LoadDocument(doc, fileName);
+    doc.LoadFromFile(fileName);
+    doc.RequireRoot();
     if (!shell::SameText(doc.Root().Name(), "Library"))
         return "Unknown file format: " + fileName;
 
@@ -750,14 +572,19 @@ std::string ReadDocumentContents(const shell::TXmlDocument& doc)
 
 void OpenRoutePlanAsProgram(TRoutePlan& plan, const std::string& fileName)
 {
-    {
-        shell::TXmlDocument doc;
-        LoadDocument(doc, fileName);
-        if (ReadDocumentContents(doc) != "Marovin")
-            throw TOpenError("Can't load file: " + fileName, "the file is not a Marovin route plan");
-    }
+    shell::TXmlDocument doc;
+    doc.LoadFromFile(fileName);
+    OpenRoutePlanAsProgram(plan, doc);
+}
+
+void OpenRoutePlanAsProgram(TRoutePlan& plan, const shell::TXmlDocument& doc)
+{
+    const std::string& fileName = doc.FileName();
+    doc.RequireRoot();
+    if (ReadDocumentContents(doc) != "Marovin")
+        throw TOpenError("Can't load file: " + fileName, "the file is not a Marovin route plan");
     try {
-        plan.OpenVoyage(fileName);
+        plan.OpenVoyage(doc);
     } catch (const shell::Error& e) {
         throw TOpenError("Can't load file: " + fileName, e.what());
     }

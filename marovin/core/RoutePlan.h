@@ -77,9 +77,6 @@ struct TRouteWaypoint {
     std::string CalcLongitude() const;
 };
 
-// Rounds to the nearest multiple of 10^-decimals, an exact half to the even neighbour.
-double RoundHalfEven(double x, int decimals);
-
 class TRoutePlan {
 public:
     // `tblLibrary`, kept sorted by WpId (equal numbers keep their insertion order).
@@ -102,11 +99,12 @@ public:
     // A new route plan: the header with its defaults, no route waypoints.
     void Init();
     // Replaces the whole library by the file's waypoints: every "Waypoints" element below
-    // the root, in document order (its five value elements hold text only and are not
-    // searched further), then kept in WpId order. On any error the library is left as it
+    // the root, depth first in document order, then kept in WpId order. On any error the library is left as it
     // was, LibraryLoadFailed is set and the error is thrown ("Unable to load the file:
     // <path>" for a file without a root element).
     void OpenLibrary(const std::string& fileName);
+    // The same from a loaded file (parsed once by the caller).
+    void OpenLibrary(const shell::TXmlDocument& doc);
     // Writes the whole library to the file, replacing it atomically.
     void SaveLibrary(const std::string& fileName);
     // Writes the route plan file, then saves the library to the current library path
@@ -115,6 +113,7 @@ public:
     // Replaces the route header and waypoints by the file's content; on any error the
     // document is left as it was and the error is thrown.
     void OpenVoyage(const std::string& fileName);
+    void OpenVoyage(const shell::TXmlDocument& doc);
     // CalcDistAndBearing, then the header totals.
     void CalculateAll();
     // Computes every leg and renumbers the route 1..N; false (and nothing changed) with
@@ -197,13 +196,11 @@ private:
 std::string ReadDocumentContents(const shell::TXmlDocument& doc);
 
 // A route plan that the Open command refuses: what() is the program's message
-// ("Can't load file: <path>"), Reason the underlying error or, for a file whose first
+// ("Can't load file: <path>"), Reason() the underlying error or, for a file whose first
 // "Contents" is not "Marovin", "the file is not a Marovin route plan".
 class TOpenError : public shell::Error {
 public:
-    TOpenError(const std::string& message, std::string reason)
-        : shell::Error(message), Reason(std::move(reason)) {}
-    std::string Reason;
+    TOpenError(const std::string& message, std::string reason) : shell::Error(message, std::move(reason)) {}
 };
 
 // Open as the program's Open command does: load the file (shell::Error "Unable to load
@@ -211,5 +208,7 @@ public:
 // file it cannot read), require "Marovin" in its first "Contents" and OpenVoyage
 // (TOpenError otherwise), then CalculateAll (EConvertError for an invalid position).
 void OpenRoutePlanAsProgram(TRoutePlan& plan, const std::string& fileName);
+// The same from a loaded file: the window parses the file once and hands it on.
+void OpenRoutePlanAsProgram(TRoutePlan& plan, const shell::TXmlDocument& doc);
 
 } // namespace marovin

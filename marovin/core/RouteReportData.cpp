@@ -1,6 +1,7 @@
 #include "RouteReportData.h"
 
 #include "PassageTiming.h"
+#include "RouteFields.h"
 
 #include "shell/core/Utils.h"
 
@@ -43,29 +44,39 @@ const std::vector<std::string>& RouteTimesFields()
     return fields;
 }
 
+namespace {
+
+// One dataset row: each named field's value from the document's field table.
+template <class Row>
+std::vector<TReportValue> RowOf(const Row& row, const shell::TFieldTable<Row>& table,
+                                const std::vector<std::string>& names)
+{
+    std::vector<TReportValue> values;
+    values.reserve(names.size());
+    for (const std::string& name : names) {
+        const shell::TField<Row>* f = shell::ByReport(table, name);
+        const shell::TFieldValue v = f ? f->Get(row) : shell::TFieldValue{};
+        values.push_back(f && f->Kind == shell::TFieldKind::Text ? TReportValue::Str(shell::AsText(v))
+                                                                 : TReportValue::Num(shell::AsDouble(v)));
+    }
+    return values;
+}
+
+} // namespace
+
 std::vector<TReportValue> RouteRow(const TRouteHeader& route)
 {
-    return {TReportValue::Num(route.RouteId), TReportValue::Str(route.RouteNo),
-            TReportValue::Str(route.RouteName), TReportValue::Str(route.Departure),
-            TReportValue::Str(route.Destination), TReportValue::Str(route.Description),
-            TReportValue::Str(route.Charts), TReportValue::Num(route.Distance),
-            TReportValue::Num(route.WpCount)};
+    return RowOf(route, RouteHeaderFields(), RouteFields());
 }
 
 std::vector<TReportValue> RouteWaypointRow(const TRouteWaypoint& wp)
 {
-    return {TReportValue::Num(wp.RouteWpId), TReportValue::Num(wp.OrdNumber), TReportValue::Str(wp.WpName),
-            TReportValue::Num(wp.Latitude), TReportValue::Num(wp.Longitude), TReportValue::Str(wp.Description),
-            TReportValue::Num(wp.RouteId), TReportValue::Str(wp.CalcLatitude()),
-            TReportValue::Str(wp.CalcLongitude()), TReportValue::Num(wp.CalcCourse),
-            TReportValue::Num(wp.CalcDistance)};
+    return RowOf(wp, RouteWaypointFieldTable(), RouteWaypointFields());
 }
 
 std::vector<TReportValue> LibraryRow(const TLibraryWaypoint& wp)
 {
-    return {TReportValue::Num(wp.WpId), TReportValue::Str(wp.WpName), TReportValue::Num(wp.Latitude),
-            TReportValue::Num(wp.Longitude), TReportValue::Str(wp.Description),
-            TReportValue::Str(wp.CalcLatitude()), TReportValue::Str(wp.CalcLongitude())};
+    return RowOf(wp, LibraryWaypointFields(), LibraryFields());
 }
 
 std::vector<shell::TReportDataset> RouteDatasets(const TRoutePlan& plan)

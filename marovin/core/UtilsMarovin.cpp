@@ -78,11 +78,6 @@ double StrictNumber(const std::string& text)
     return value;
 }
 
-bool IsTrimmable(char c)
-{
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
 std::string RemoveAll(std::string_view text, char c)
 {
     std::string out;
@@ -102,7 +97,7 @@ char Lower(char c)
 std::string SignedText(char sign, std::string_view text)
 {
     std::string out(1, sign);
-    out += TrimText(text);
+    out += shell::Trim(text);
     return out;
 }
 
@@ -110,7 +105,7 @@ std::string SignedText(char sign, std::string_view text)
 // in lower case ("n"/"s" or "e"/"w").
 double ParseCoordinate(std::string_view text, char positive, char negative)
 {
-    std::string s = TrimText(text);
+    std::string s = shell::Trim(text);
     for (char& c : s)
         c = Lower(c);
 
@@ -118,7 +113,7 @@ double ParseCoordinate(std::string_view text, char positive, char negative)
     // lower case by now.
     size_t dash = s.find('-');
     if (dash != std::string::npos)
-        s = TrimText(s.substr(0, dash)) + "D" + TrimText(s.substr(dash + 1));
+        s = shell::Trim(s.substr(0, dash)) + "D" + shell::Trim(s.substr(dash + 1));
 
     bool isNegative = false;
     size_t letter = s.find(positive);
@@ -206,23 +201,13 @@ TParts SplitCoordinate(double x, char positive, char negative)
 
 } // namespace
 
-std::string TrimText(std::string_view text)
-{
-    size_t b = 0, e = text.size();
-    while (b < e && IsTrimmable(text[b]))
-        ++b;
-    while (e > b && IsTrimmable(text[e - 1]))
-        --e;
-    return std::string(text.substr(b, e - b));
-}
-
 double TextToNumber(std::string_view text)
 {
     std::string s(text);
     size_t percent = s.find('%');
     if (percent != std::string::npos)
         s.erase(percent, 1);
-    s = TrimText(RemoveAll(s, kThousandSeparator));
+    s = shell::Trim(RemoveAll(s, kThousandSeparator));
     if (s.empty())
         return 0;
 
@@ -234,7 +219,7 @@ double TextToNumber(std::string_view text)
         else
             noBrackets += c;
     }
-    s = TrimText(noBrackets);
+    s = shell::Trim(noBrackets);
     while (!s.empty() && s.front() == '-') {
         s.erase(0, 1);
         isNegative = true;
@@ -243,7 +228,7 @@ double TextToNumber(std::string_view text)
         s.pop_back();
         isNegative = true;
     }
-    s = TrimText(s);
+    s = shell::Trim(s);
     if (s.empty())
         return 0;
 
@@ -252,7 +237,7 @@ double TextToNumber(std::string_view text)
         if (last != '+' && last != '-' && last != 'E' && last != 'e' && last != kDecimalSeparator)
             break;
         s.pop_back();
-        s = TrimText(s);
+        s = shell::Trim(s);
     }
     if (s.empty())
         return 0;

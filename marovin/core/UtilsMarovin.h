@@ -46,8 +46,5 @@ std::string FormatLongitude(double x);
 std::string FormatLatitudeGrid(double x);
 std::string FormatLongitudeGrid(double x);
 
-// The text trimmed of blanks and control characters at both ends, as the dialogs and
-// the readers trim what the user typed.
-std::string TrimText(std::string_view text);
 
 } // namespace marovin

@@ -3,6 +3,7 @@
 #include "UtilsMarovin.h"
 
 #include "shell/core/Folders.h"
+#include "shell/core/Utils.h"
 #include "shell/core/Xml.h"
 
 namespace marovin {
@@ -39,14 +40,14 @@ const char* const kSetValueFailed = "Cannot set a value due to the exception: ";
 TDialogResult ValidateWaypoint(TWaypointDialog dialog, const TWaypointBoxes& boxes)
 {
     using F = TWaypointField;
-    if (dialog == TWaypointDialog::NewLibWp && TrimText(boxes.WpNumber).empty())
+    if (dialog == TWaypointDialog::NewLibWp && shell::Trim(boxes.WpNumber).empty())
         return Fail("Waypoint Number is required.", F::WpNumber);
-    if (TrimText(boxes.WpName).empty())
+    if (shell::Trim(boxes.WpName).empty())
         return Fail("Waypoint Name is required.", F::WpName);
     if (dialog != TWaypointDialog::EditRouteWp) {
-        if (TrimText(boxes.Latitude).empty())
+        if (shell::Trim(boxes.Latitude).empty())
             return Fail("Latitude is required.", F::Latitude);
-        if (TrimText(boxes.Longitude).empty())
+        if (shell::Trim(boxes.Longitude).empty())
             return Fail("Longitude is required.", F::Longitude);
     }
     double lat = 0;
@@ -87,10 +88,10 @@ TDialogResult InsertLibraryWaypoint(TRoutePlan& plan, const TWaypointBoxes& boxe
     try {
         TLibraryWaypoint wp;
         wp.WpId = number;
-        wp.WpName = TrimText(boxes.WpName);
+        wp.WpName = shell::Trim(boxes.WpName);
         wp.Latitude = ParseLatitude(boxes.Latitude);
         wp.Longitude = ParseLongitude(boxes.Longitude);
-        wp.Description = TrimText(boxes.Description);
+        wp.Description = shell::Trim(boxes.Description);
         plan.AddLibraryWaypoint(std::move(wp));
     } catch (const std::exception& e) {
         return Fail(kSetValueFailed + std::string(e.what()), F::WpNumber, shell::TMsgType::Plain);
@@ -108,10 +109,10 @@ TDialogResult InsertRouteWaypointDirect(TRoutePlan& plan, const TWaypointBoxes& 
         TRouteWaypoint wp;
         // A typed waypoint is numbered after the waypoints already in the route.
         wp.RouteWpId = static_cast<int>(plan.tblRouteDetails.size()) + 1;
-        wp.WpName = TrimText(boxes.WpName);
+        wp.WpName = shell::Trim(boxes.WpName);
         wp.Latitude = ParseLatitude(boxes.Latitude);
         wp.Longitude = ParseLongitude(boxes.Longitude);
-        wp.Description = TrimText(boxes.Description);
+        wp.Description = shell::Trim(boxes.Description);
         plan.AddRouteWaypoint(std::move(wp));
     } catch (const std::exception& e) {
         return Fail(kSetValueFailed + std::string(e.what()), F::WpName, shell::TMsgType::Plain);
@@ -161,7 +162,7 @@ int LocatePickedWaypoint(const TRoutePlan& plan, const std::string& selectedText
 TDialogResult ValidateNewLibraryName(const std::string& typedName, const std::string& waypointsFolder)
 {
     using F = TWaypointField;
-    const std::string name = TrimText(typedName);
+    const std::string name = shell::Trim(typedName);
     if (name.empty())
         return Fail("Library name is required.", F::LibraryName);
     if (shell::FileExists(waypointsFolder + name + ".xml"))
@@ -189,14 +190,14 @@ TWaypointBoxes EditBoxesOf(const TLibraryWaypoint& wp)
 
 void ApplyRouteWaypointEdit(TRoutePlan& plan, size_t index, const TWaypointBoxes& boxes)
 {
-    plan.EditRouteWaypoint(index, TrimText(boxes.WpName), ParseLatitude(boxes.Latitude),
-                           ParseLongitude(boxes.Longitude), TrimText(boxes.Description));
+    plan.EditRouteWaypoint(index, shell::Trim(boxes.WpName), ParseLatitude(boxes.Latitude),
+                           ParseLongitude(boxes.Longitude), shell::Trim(boxes.Description));
 }
 
 void ApplyLibraryWaypointEdit(TRoutePlan& plan, size_t index, const TWaypointBoxes& boxes)
 {
-    plan.EditLibraryWaypoint(index, TrimText(boxes.WpName), ParseLatitude(boxes.Latitude),
-                             ParseLongitude(boxes.Longitude), TrimText(boxes.Description));
+    plan.EditLibraryWaypoint(index, shell::Trim(boxes.WpName), ParseLatitude(boxes.Latitude),
+                             ParseLongitude(boxes.Longitude), shell::Trim(boxes.Description));
 }
 
 std::string DeleteRouteWaypointQuestion(const TRouteWaypoint& wp)

@@ -30,7 +30,7 @@ std::unique_ptr<shell::TDocumentForm> TMarovinDriver::CreateNew(shell::TfrmMain&
         ShowNotAvailable();
         return nullptr;
     }
-    std::unique_ptr<TfrmBase> form = routePlanForm_(&main);
+    std::unique_ptr<TfrmBase> form = routePlanForm_(main, *this);
     form->Init();
     kind = 1;
     form_ = form.get();
@@ -44,13 +44,13 @@ std::unique_ptr<shell::TDocumentForm> TMarovinDriver::OpenForm(shell::TfrmMain& 
         // The route plan is opened by the same function as marovin-cli's, so a file that
         // is not one is refused as the program refuses it.
         TRoutePlan plan;
-        OpenRoutePlanAsProgram(plan, fileName);
+        OpenRoutePlanAsProgram(plan, xml);
         ShowNotAvailable();
         return nullptr;
     }
     if (ReadDocumentContents(xml) != ProgramName)
         throw shell::Error("Not a route plan: " + fileName);
-    std::unique_ptr<TfrmBase> form = routePlanForm_(&main);
+    std::unique_ptr<TfrmBase> form = routePlanForm_(main, *this);
     form->OpenVoyage(fileName);
     kind = 1;
     form_ = form.get();

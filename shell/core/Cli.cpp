@@ -1,5 +1,7 @@
 #include "Cli.h"
 
+#include "Error.h"
+
 #include <exception>
 #include <iostream>
 
@@ -8,6 +10,15 @@ namespace shell::cli {
 void PrintError(const std::string& text)
 {
     std::cerr << "error: " << text << "\n";
+}
+
+void PrintError(const std::exception& e)
+{
+    const std::string text = e.what();
+    PrintError(text);
+    if (const auto* error = dynamic_cast<const Error*>(&e))
+        if (!error->Reason().empty() && text.find(error->Reason()) == std::string::npos)
+            PrintError(error->Reason());
 }
 
 std::string Escape(std::string_view text)
@@ -53,7 +64,7 @@ int Dispatch(int argc, char** argv, const char* program, std::span<const TComman
         try {
             return c.Run(args);
         } catch (const std::exception& e) {
-            PrintError(e.what());
+            PrintError(e);
             return ExitFailure;
         }
     }

@@ -2,6 +2,7 @@
 // What the three command-line companions share: exit codes, the command table and its
 // dispatch, the usage text, and how errors and values are printed.
 
+#include <exception>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ struct TCommand {
 
 // "error: TEXT" on standard error.
 void PrintError(const std::string& text);
+// An error as all three companions print it: its text on one line and, when it carries a
+// reason (shell::Error::Reason) that the text does not already hold, the reason on a second
+// line: "error: Can't load file: x.kvx" then "error: Element 'LBP' not found".
+void PrintError(const std::exception& e);
 
 // A value printed on one line: a line break inside it is written as \n or \r and a
 // backslash as \\; tabs are kept.

@@ -86,19 +86,6 @@ struct TFieldInfo {
             ++n;
         return n;
     }
-    // "0 to 200", "0 or more", "200 or less"; empty without limits.
-    std::string LimitText() const
-    {
-        auto num = [](double v) { return FormatNumber15(v); };
-        if (Min && Max) return num(*Min) + " to " + num(*Max);
-        if (Min) return num(*Min) + " or more";
-        if (Max) return num(*Max) + " or less";
-        return {};
-    }
-    bool InLimits(double v) const
-    {
-        return (!Min || v >= *Min) && (!Max || v <= *Max);
-    }
 };
 
 template <class Doc>
@@ -236,11 +223,11 @@ TField<Doc> Field(std::string element, TFieldKind kind, std::function<TFieldValu
 }
 
 // The fields of a part (Part Doc::*part) as fields of the document; `suffix` is appended
-// to the control and report names ("txtFwdPort" + "1"), `group` replaces the writer's
-// group when given ("InitialSurvey").
+// to the control names ("txtFwdPort" + "1") and, unless `reportSuffix` says otherwise, to
+// the report names; `group` replaces the writer's group when given ("InitialSurvey").
 template <class Doc, class Part>
 TFieldTable<Doc> Nested(Part Doc::*part, const TFieldTable<Part>& table, const std::string& suffix = {},
-                        const std::string& group = {})
+                        const std::string& group = {}, std::optional<std::string> reportSuffix = std::nullopt)
 {
     TFieldTable<Doc> out;
     for (const TField<Part>& p : table) {
@@ -249,7 +236,7 @@ TFieldTable<Doc> Nested(Part Doc::*part, const TFieldTable<Part>& table, const s
         if (!f.Control.empty())
             f.Control += suffix;
         if (!f.Report.empty())
-            f.Report += suffix;
+            f.Report += reportSuffix.value_or(suffix);
         if (!group.empty())
             f.Group = group;
         f.Get = [part, get = p.Get](const Doc& d) { return get(d.*part); };

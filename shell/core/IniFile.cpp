@@ -2,22 +2,14 @@
 
 #include "Error.h"
 #include "Utils.h"
-#include "Xml.h"
+#include "AtomicFile.h"
+#include "XmlText.h"
 
-#include <fstream>
+#include <sstream>
 
 namespace shell {
 
 namespace {
-
-std::string Trim(const std::string& s)
-{
-    size_t b = s.find_first_not_of(" \t");
-    if (b == std::string::npos)
-        return {};
-    size_t e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
 
 // The section named by a "[Name]" line, or false when the line is no section header.
 bool SectionOf(const std::string& line, std::string& name)
@@ -52,9 +44,14 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName))
 void TIniFile::Load()
 {
     lines_.clear();
-    std::ifstream in(fileName_, std::ios::binary);
-    if (!in)
-        return;
+    std::string text;
+    try {
+        // A regular file only: a FIFO or device in its place must not block the start.
+        text = ReadRegularFile(fileName_);
+    } catch (const Error&) {
+        return; // no settings to read: the defaults apply
+    }
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')

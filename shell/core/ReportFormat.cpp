@@ -1,5 +1,6 @@
 #include "ReportFormat.h"
 
+#include "Rounding.h"
 #include "Utils.h"
 
 #include <cmath>
@@ -45,12 +46,7 @@ std::string Literal(const std::string& s)
 // significant digits (so 2.675, stored as 2.67499..., still rounds up as written).
 double RoundHalfAway(double value, int decimals)
 {
-    double v = std::strtod(FormatC("%.15g", value).c_str(), nullptr);
-    double scale = std::pow(10.0, decimals);
-    double scaled = v * scale;
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= 1e15)
-        return v;
-    return std::round(std::strtod(FormatC("%.15g", scaled).c_str(), nullptr)) / scale;
+    return RoundDecimals(value, decimals, TRounding::HalfAwayFromZero, THalfOf::Written);
 }
 
 // Formats a non-negative value by one section of the mask.

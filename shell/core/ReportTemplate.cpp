@@ -1,5 +1,6 @@
 #include "ReportTemplate.h"
 
+#include "AtomicFile.h"
 #include "Error.h"
 #include "Utils.h"
 
@@ -90,15 +91,6 @@ size_t FindContentColon(const std::string& s)
     return std::string::npos;
 }
 
-std::string Trim(const std::string& s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
-        --e;
-    return s.substr(b, e - b);
-}
 
 class TTokenReader {
 public:
@@ -535,14 +527,13 @@ TReportTemplate ParseReportTemplate(const std::string& text, const std::string& 
 
 TReportTemplate LoadReportTemplate(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw Error("Cannot read the report template " + path + ".");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad())
-        throw Error("Cannot read the report template " + path + ".");
-    return ParseReportTemplate(ss.str(), ExtractFileName(path));
+    std::string text;
+    try {
+        text = ReadRegularFile(path); // never blocks on a FIFO in the Templates folder
+    } catch (const Error& e) {
+        throw Error("Cannot read the report template " + path + ".", e.Reason());
+    }
+    return ParseReportTemplate(text, ExtractFileName(path));
 }
 
 } // namespace shell

@@ -26,14 +26,6 @@ int Utf8Length(const std::string& s)
     return static_cast<int>(shell::Utf8Length(s));
 }
 
-std::string Trim(const std::string& s)
-{
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return "";
-    size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
 
 // Word wrap at `width` characters (a longer word keeps its own line).
 std::string WrapChars(const std::string& text, int width)

@@ -56,6 +56,21 @@ std::string FormatNumber15(double x)
     return FormatC("%.15g", x);
 }
 
+std::string_view TrimView(std::string_view s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
+        --e;
+    return s.substr(b, e - b);
+}
+
+std::string Trim(std::string_view s)
+{
+    return std::string(TrimView(s));
+}
+
 bool SameText(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())

@@ -22,6 +22,11 @@ std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)
 // Case-insensitive ASCII comparison, as names are compared throughout the suite.
 bool SameText(std::string_view a, std::string_view b);
 
+// The text without the blanks and control characters (every byte up to and including
+// the blank) at both ends: what the readers, dialogs and settings keep of a typed value.
+std::string_view TrimView(std::string_view s);
+std::string Trim(std::string_view s);
+
 // Number of characters (code points) of a UTF-8 text.
 size_t Utf8Length(std::string_view s);
 

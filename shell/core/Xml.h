@@ -1,100 +1,52 @@
 #pragma once
 // The suite's XML layer: every document, ship file and library goes through it.
 //
-// Files are parsed whole with pugixml; the writer is our own and produces one fixed
+// Files are read whole and parsed once into pugixml's tree, which is also the tree new
+// documents are built in; the writer (XmlWriter.cpp) is our own and produces one fixed
 // layout byte for byte: the declaration, then the tree with two blanks of indentation
 // per level, "\r\n" after every line, empty leaves as empty-element tags (never the
-// root). Element names are compared without regard to case everywhere.
+// root). Element names are compared without regard to case everywhere. Value texts are
+// in XmlText.h, the file handling in AtomicFile.h.
 //
 // The suite's own files carry every value as element text and no attributes; attributes
 // exist for the exchange formats other programs define (GPX positions are attributes).
 
+#include "shell/core/XmlText.h"
+
 #include <pugixml.hpp>
 
-#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace shell {
-
-// Float text: six significant digits, scientific form outside a range, no leading zero
-// before the point (".5"), computed in extended precision. Throws shell::Error for a
-// value that is not finite.
-std::string FloatToXmlText(double value);
-
-// Text readers with the layer's rules and error texts.
-double XmlTextToFloat(std::string_view text);  // "," read as "."; "Cannot convert value to float"
-int XmlTextToInteger(std::string_view text);   // "$"/"0x" hex; "'%s' is not a valid integer value"
-bool XmlTextToBool(std::string_view text);     // first character; "Cannot convert value to bool"
-std::string XmlTrim(std::string_view text);    // blanks, tabs, CR and LF removed at both ends
-
-namespace detail {
-
-// Element of a document being built. Documents made with CreateName hold their tree in
-// these light nodes (names and short values stay inside the strings, text sits on the
-// element itself), which makes building and writing large files cheap; documents read
-// from a file keep pugixml's tree.
-struct TBuildArena;
-
-struct TBuildNode {
-    std::string Name;
-    std::string Text;
-    // Name and value pairs in the order set; allocated only for the few elements that
-    // have any, so the suite's own large files cost nothing more.
-    std::unique_ptr<std::vector<std::pair<std::string, std::string>>> Attributes;
-    TBuildNode* Parent = nullptr;
-    TBuildNode* First = nullptr;
-    TBuildNode* Last = nullptr;
-    TBuildNode* Next = nullptr;
-    TBuildArena* Arena = nullptr;
-};
-
-// Nodes are allocated in blocks and never move, so handles stay valid while the
-// document lives.
-struct TBuildArena {
-    std::vector<std::unique_ptr<TBuildNode[]>> Blocks;
-    size_t Used = 0; // nodes used in the last block
-    static constexpr size_t kBlock = 1024;
-
-    TBuildNode* New()
-    {
-        if (Blocks.empty() || Used == kBlock) {
-            Blocks.push_back(std::make_unique<TBuildNode[]>(kBlock));
-            Used = 0;
-        }
-        TBuildNode* node = &Blocks.back()[Used++];
-        node->Arena = this;
-        return node;
-    }
-};
-
-} // namespace detail
 
 // A handle on one element; cheap to copy. A default handle stands for "no element".
 class TXmlNode {
 public:
     TXmlNode() = default;
-    explicit TXmlNode(pugi::xml_node node) : node_(node) {}
-    explicit TXmlNode(detail::TBuildNode* node) : build_(node) {}
 
-    explicit operator bool() const { return node_ || build_; }
-    bool IsNone() const { return !node_ && !build_; }
+    explicit operator bool() const { return !node_.empty(); }
+    bool IsNone() const { return node_.empty(); }
     std::string Name() const;
 
     // Appends a new child element, even if one of that name exists.
     TXmlNode NodeNew(std::string_view name);
 
     // Finds the first child of that name (any case) or appends one, then sets its text.
+    // A text that is not UTF-8 or holds a character XML does not allow, and a float that
+    // is not finite, are refused with shell::Error naming the element: a file must read
+    // back as it was written.
     void WriteString(std::string_view name, std::string_view value);
     void WriteFloat(std::string_view name, double value);
     void WriteInteger(std::string_view name, int value);
     void WriteBool(std::string_view name, bool value);
 
     // Sets an attribute of this element: replaces the value of one of that name (any
-    // case) or appends a new one. Attributes are written in the order they were set.
+    // case) or appends a new one. Attributes are written in the order they were set. A
+    // value XML cannot hold is refused as WriteString refuses it.
     void SetAttribute(std::string_view name, std::string_view value);
     // The value of the attribute of that name (any case), entities replaced, not trimmed;
     // none when the element has no such attribute.
@@ -114,7 +66,6 @@ public:
     double ValueAsFloat() const;
     int ValueAsInteger() const;
     bool ValueAsBool() const;
-    std::string RawText() const;       // untrimmed text of the element
 
     // Child value readers: NodeByName, then the reader; a missing child throws
     // shell::Error naming it.
@@ -128,17 +79,36 @@ public:
     // names leave their slot as none.
     void FindChildren(const std::string_view* names, size_t count, TXmlNode* found) const;
 
-    // The pugixml element behind a handle on a document read from a file; none otherwise.
-    pugi::xml_node Raw() const { return node_; }
+    // The rows of a table: every descendant named `name`, as FindNodes finds them, each
+    // with the first direct child of each of `fields` (none where absent), all found in
+    // one walk of the tree (at most 64 fields).
+    class TRecords;
+    TRecords FindRecords(std::string_view name, std::span<const std::string_view> fields) const;
 
 private:
+    friend class TXmlDocument;
+    class TFinder;       // the descendant search
+    class TRecordFinder; // the table search
+    explicit TXmlNode(pugi::xml_node node) : node_(node) {}
     TXmlNode Child(std::string_view name) const; // NodeByName that throws when absent
     void SetText(std::string_view name, std::string_view text);
     void RequireNode() const;
     const char* TextPtr() const;
 
     pugi::xml_node node_;
-    detail::TBuildNode* build_ = nullptr;
+};
+
+// What FindRecords found: for each record, the record element and its field elements.
+class TXmlNode::TRecords {
+public:
+    size_t size() const { return nodes_.size() / (fieldCount_ + 1); }
+    TXmlNode Record(size_t row) const { return nodes_[row * (fieldCount_ + 1)]; }
+    TXmlNode Field(size_t row, size_t field) const { return nodes_[row * (fieldCount_ + 1) + 1 + field]; }
+
+private:
+    friend class TXmlNode;
+    size_t fieldCount_ = 0;
+    std::vector<TXmlNode> nodes_; // per record: the record, then its fields
 };
 
 class TXmlDocument {
@@ -150,29 +120,36 @@ public:
     // Starts a new document whose root element has the given name.
     void CreateName(std::string_view rootName);
 
-    // Parses the whole file. Throws shell::Error ("Cannot open file ...", or the parser's
-    // description) when the file cannot be read or is not well-formed XML. A file without
-    // any element loads as an empty document (see IsEmpty), which callers report themselves.
+    // Reads and parses the whole file (a regular file only). Throws shell::Error
+    // ("Cannot open file ..." when it cannot be read; "Invalid XML in ..." for text that
+    // is not well-formed XML 1.0 in UTF-8: bytes that are not UTF-8, characters XML does
+    // not allow, anything but comments after the root element). The parser's or the
+    // system's words are the error's Reason. A file without any element loads as an empty
+    // document (see IsEmpty), which callers report themselves.
     void LoadFromFile(const std::string& fileName);
     void LoadFromString(std::string_view text);
 
-    // Writes the readable layout atomically: a temporary file beside the target, flushed,
-    // then renamed over it. Throws shell::Error ("Cannot create file ...") on failure and
-    // leaves an existing file untouched.
+    // Writes the readable layout atomically (see TAtomicFile). Throws shell::Error
+    // ("Cannot create file ...") on failure and leaves an existing file untouched.
     void SaveToFile(const std::string& fileName) const;
     std::string SaveToString() const;
 
+    // The file the document was loaded from; empty for one built or read from a string.
+    const std::string& FileName() const { return fileName_; }
     // True when the document has no root element.
     bool IsEmpty() const;
     TXmlNode Root() const;
+    // The root of a loaded document; an empty one throws "Unable to load the file: " and
+    // the file name, as every reader of the suite reports it.
+    TXmlNode RequireRoot() const;
 
 private:
-    pugi::xml_document doc_;
-    std::unique_ptr<detail::TBuildArena> built_; // set by CreateName
-};
+    // Checks and parses `size` bytes at `data`, which the tree takes over (memory from
+    // pugixml's allocation function).
+    void Parse(char* data, size_t size, const std::string& where);
 
-// Writes a whole byte string to a file atomically (temporary file, flush, rename).
-// Throws shell::Error("Cannot create file ...") on failure.
-void WriteFileAtomically(const std::string& fileName, std::string_view bytes);
+    pugi::xml_document doc_;
+    std::string fileName_;
+};
 
 } // namespace shell

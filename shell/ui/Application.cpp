@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "Utils.h"
+#include "shell/core/Version.h"
 
 #include <QLocale>
 #include <clocale>
@@ -23,7 +24,7 @@ TApplication::TApplication(int& argc, char** argv, const QString& title) : QAppl
     // title a second time, and each caption is exactly the program's own.
     setApplicationName(title);
     setOrganizationName("Orvanel");
-    setApplicationVersion("9.1.0.1");
+    setApplicationVersion(shell::kProgramVersion);
     FixNumberFormat();
 }
 

@@ -180,9 +180,9 @@ void TBinder::Edited(TBinding& b, const TFieldValue& value)
     if (showing_)
         return;
     b.Set(value);
-    if (b.OnEdit & MarksChanged)
+    if (b.OnEdit != Quietly)
         emit form_->Changed();
-    if ((b.OnEdit & Recalculates & ~MarksChanged) && recalculate_)
+    if (b.OnEdit == Recalculates && recalculate_)
         recalculate_();
 }
 

@@ -29,9 +29,9 @@ namespace shell {
 
 // What an edit of a bound control does besides writing the document.
 enum TOnEdit {
-    Quietly = 0,      // nothing more
-    MarksChanged = 1, // the form's Changed()
-    Recalculates = 3, // Changed(), then the form's recalculation
+    Quietly,      // nothing more
+    MarksChanged, // the form's Changed()
+    Recalculates, // Changed(), then the form's recalculation
 };
 
 class TBinder : public QObject {

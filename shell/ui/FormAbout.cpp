@@ -2,6 +2,7 @@
 
 #include "FormMain.h"
 #include "Utils.h"
+#include "shell/core/Version.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -52,7 +53,7 @@ TfrmAbout::TfrmAbout(const QString& programName, QWidget* parent) : QDialog(pare
     bold.setPointSizeF(bold.pointSizeF() * 1.6);
     name->setFont(bold);
 
-    auto* version = new QLabel("Version 9.1.0.1", this);
+    auto* version = new QLabel(QString("Version ") + shell::kProgramVersion, this);
     version->setObjectName("lblVersion");
 
     auto* webCaption = new QLabel("Web Site:", this);

@@ -1,5 +1,7 @@
 #include "RowModel.h"
 
+#include "shell/core/ReportFormat.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -123,6 +125,9 @@ QString TRowModel::FooterText(int column) const
     double total = 0;
     for (int row = 0; row < DataRowCount(); ++row)
         total += AsDouble(access_.Get[static_cast<size_t>(column)](row));
+    const TColumn& c = descriptors_[static_cast<size_t>(column)];
+    if (!c.FooterFormat.isEmpty())
+        return QString::fromStdString(FormatReportNumber(total, c.FooterFormat.toStdString()));
     const TFieldInfo* f = FieldOf(column);
     return FormatValue(column, f && f->Kind == TFieldKind::Integer ? QVariant(static_cast<qlonglong>(std::llround(total)))
                                                                    : QVariant(total));

@@ -24,8 +24,9 @@ namespace shell {
 // What the window adds to a field to make it a column.
 struct TColumn {
     enum TFlags { None = 0, Sum = 1, ReadOnly = 2 };
-    TColumn(QString name, QString header, QString hint, int flags = None, QString band = {})
-        : Name(std::move(name)), Header(std::move(header)), Hint(std::move(hint)), Flags(flags), Band(std::move(band))
+    TColumn(QString name, QString header, QString hint, int flags = None, QString band = {}, QString footerFormat = {})
+        : Name(std::move(name)), Header(std::move(header)), Hint(std::move(hint)), Flags(flags), Band(std::move(band)),
+          FooterFormat(std::move(footerFormat))
     {
     }
     QString Name;   // "colType": the field's control name and the column's name
@@ -34,6 +35,7 @@ struct TColumn {
     int Flags = None; // Sum: the footer shows the column's total; ReadOnly: shown, not edited
     QString Band;   // caption of the band above the header; columns side by side with
                     // the same band share it; empty: no band
+    QString FooterFormat; // the footer sum's display format ("0.000 t"); empty: the cells'
 };
 
 class TRowModel : public TGridModel {

@@ -4,7 +4,9 @@
 #include "tessaly/core/LashingAlternative.h"
 
 #include "shell/core/FieldsXml.h"
+#include "shell/core/Rounding.h"
 #include "shell/core/Utils.h"
+#include "shell/core/Version.h"
 #include "shell/core/Xml.h"
 
 #include <algorithm>
@@ -175,65 +177,11 @@ void TLashingDocument::ClearResults()
 
 std::string FormatFixed(double value, int decimals)
 {
-    if (decimals < 0)
-        decimals = 0;
-    if (decimals > 20)
-        decimals = 20;
     if (!std::isfinite(value))
         value = 0; // never shown: the calculations stop before a value that is not finite
-    // The decimal digits of the value (18 significant, as the displays have always used),
-    // then rounding half away from zero at the requested place.
-    const std::string sci = shell::FormatC("%.17e", std::fabs(value));
-    std::string digits;
-    size_t i = 0;
-    for (; i < sci.size() && sci[i] != 'e'; ++i)
-        if (sci[i] >= '0' && sci[i] <= '9')
-            digits += sci[i];
-    const int exponent = i < sci.size() ? std::atoi(sci.c_str() + i + 1) : 0;
-    int intDigits = value == 0 ? 1 : exponent + 1; // digits before the point (may be <= 0)
-    if (value == 0)
-        digits.assign(digits.size(), '0');
-    const int keep = intDigits + decimals;
-    std::string r;
-    if (keep >= 0) {
-        if (keep <= static_cast<int>(digits.size())) {
-            r = digits.substr(0, static_cast<size_t>(keep));
-            if (keep < static_cast<int>(digits.size()) && digits[static_cast<size_t>(keep)] >= '5') {
-                bool carry = true;
-                for (size_t k = r.size(); k-- > 0 && carry;) {
-                    if (r[k] == '9') {
-                        r[k] = '0';
-                    } else {
-                        ++r[k];
-                        carry = false;
-                    }
-                }
-                if (carry) {
-                    r.insert(r.begin(), '1');
-                    ++intDigits;
-                }
-            }
-        } else {
-            r = digits + std::string(static_cast<size_t>(keep) - digits.size(), '0');
-        }
-    }
-    // r holds intDigits + decimals digits (none when everything rounds away).
-    std::string intPart;
-    std::string fracPart;
-    if (intDigits <= 0) {
-        intPart = "0";
-        fracPart = std::string(static_cast<size_t>(std::min(-intDigits, decimals)), '0') + r;
-    } else {
-        intPart = r.substr(0, static_cast<size_t>(intDigits));
-        fracPart = r.substr(static_cast<size_t>(intDigits));
-    }
-    fracPart.resize(static_cast<size_t>(decimals), '0');
-    const bool allZero = (intPart + fracPart).find_first_not_of('0') == std::string::npos;
-    std::string out = (value < 0 && !allZero) ? "-" : "";
-    out += intPart;
-    if (decimals > 0)
-        out += "." + fracPart;
-    return out;
+    // Halves are judged on the binary value, as the displays have always shown them: 2.675
+    // (2.67499... in binary) shows as 2.67.
+    return shell::FixedText(value, std::max(decimals, 0), shell::TRounding::HalfAwayFromZero);
 }
 
 const std::vector<std::string>& ReportValueNames()
@@ -354,7 +302,7 @@ void BuildDocument(const TLashingDocument& d, shell::TXmlDocument& doc)
 
     shell::TXmlNode header = root.NodeNew("Header");
     header.WriteString("Contents", TessalyContents);
-    header.WriteString("Version", TessalyVersion);
+    header.WriteString("Version", shell::kProgramVersion);
     header.WriteString("CalcMethod", CalcMethodText(d.CalcMethod()));
 
     shell::WriteGroupedFields(root, FileFields(), d);
@@ -386,34 +334,10 @@ std::string FindString(const shell::TXmlNode& root, const char* name)
     return n.ValueAsString();
 }
 
-double FindFloat(const shell::TXmlNode& root, const char* name)
-{
-    shell::TXmlNode n = FindValue(root, name);
-    return ReadNamed(name, [&] { return n.ValueAsFloat(); });
-}
-
 int FindInteger(const shell::TXmlNode& root, const char* name)
 {
     shell::TXmlNode n = FindValue(root, name);
     return ReadNamed(name, [&] { return n.ValueAsInteger(); });
-}
-
-bool FindBool(const shell::TXmlNode& root, const char* name)
-{
-    shell::TXmlNode n = FindValue(root, name);
-    return ReadNamed(name, [&] { return n.ValueAsBool(); });
-}
-
-// A stored list index: -1 (no selection) or a position in the list. Any other value can
-// only come from an edited file, and guessing a stowage position would change the result.
-int FindListIndex(const shell::TXmlNode& root, const char* name, const std::vector<std::string>& list)
-{
-    const int index = FindInteger(root, name);
-    const int last = static_cast<int>(list.size()) - 1;
-    if (index < -1 || index > last)
-        throw shell::Error("Invalid " + std::string(name) + ": " + std::to_string(index) +
-                           " (expected -1 to " + std::to_string(last) + ")");
-    return index;
 }
 
 } // namespace
@@ -438,29 +362,17 @@ void TLashingDocument::OpenVoyage(const std::string& fileName)
 {
     shell::TXmlDocument doc;
     doc.LoadFromFile(fileName);
-    if (doc.IsEmpty())
-        throw shell::Error("Unable to load the file: " + fileName);
-    const shell::TXmlNode root = doc.Root();
+    OpenVoyage(doc);
+}
+
+void TLashingDocument::OpenVoyage(const shell::TXmlDocument& doc)
+{
+    const shell::TXmlNode root = doc.RequireRoot();
     const std::vector<shell::TXmlNode> lashings = root.FindNodes("Lashing");
 
+    // Each particular from the first element of its name anywhere below the root.
     TParticulars p;
-    p.ShipName = FindString(root, "ShipName");
-    p.ShipLength = FindFloat(root, "ShipLength");
-    p.ShipGM = FindFloat(root, "ShipGm");
-    p.ShipBreadth = FindFloat(root, "ShipBreadth");
-    p.ShipSpeed = FindFloat(root, "ShipSpeed");
-    p.CargoName = FindString(root, "CargoName");
-    p.CargoMass = FindFloat(root, "CargoMass");
-    p.CargoLength = FindFloat(root, "CargoLength");
-    p.CargoWidth = FindFloat(root, "CargoWidth");
-    p.CargoHeight = FindFloat(root, "CargoHeight");
-    p.VertPosition = FindListIndex(root, "VertPosition", VerticalList());
-    p.LongPosition = FindListIndex(root, "LongPosition", LongitudinalList());
-    p.FrictionCoef = FindListIndex(root, "FrictionCoef", FrictionList());
-    p.TippingArm = FindFloat(root, "TippingArm");
-    p.StableArm = FindFloat(root, "StableArm");
-    p.RestrictedArea = FindBool(root, "RestrictedArea");
-    p.Remarks = FindString(root, "Remarks");
+    shell::FindFields(root, ParticularsFields(), p);
     const int count = FindInteger(root, "LashingsCount");
     if (count < 0)
         throw shell::Error("Invalid LashingsCount: " + std::to_string(count));
@@ -481,13 +393,9 @@ std::unique_ptr<TLashingDocument> CreateLashingDocument(TCalcMethod method)
     return std::make_unique<TAlternativeDocument>();
 }
 
-TDocumentHeader ReadDocumentHeader(const std::string& fileName)
+TDocumentHeader ReadDocumentHeader(const shell::TXmlDocument& doc)
 {
-    shell::TXmlDocument doc;
-    doc.LoadFromFile(fileName);
-    if (doc.IsEmpty())
-        throw shell::Error("Unable to load the file: " + fileName);
-    const shell::TXmlNode root = doc.Root();
+    const shell::TXmlNode root = doc.RequireRoot();
     TDocumentHeader h;
     h.Contents = FindString(root, "Contents");
     h.CalcMethod = FindString(root, "CalcMethod");
@@ -496,7 +404,15 @@ TDocumentHeader ReadDocumentHeader(const std::string& fileName)
 
 std::unique_ptr<TLashingDocument> OpenLashingDocument(const std::string& fileName)
 {
-    const TDocumentHeader h = ReadDocumentHeader(fileName);
+    shell::TXmlDocument doc;
+    doc.LoadFromFile(fileName);
+    return OpenLashingDocument(doc);
+}
+
+std::unique_ptr<TLashingDocument> OpenLashingDocument(const shell::TXmlDocument& doc)
+{
+    const std::string& fileName = doc.FileName();
+    const TDocumentHeader h = ReadDocumentHeader(doc);
     if (h.Contents != TessalyContents)
         throw shell::Error("The file is not a Tessaly document: " + fileName);
     const std::optional<TCalcMethod> method = CalcMethodFromText(h.CalcMethod);
@@ -504,7 +420,7 @@ std::unique_ptr<TLashingDocument> OpenLashingDocument(const std::string& fileNam
         throw shell::Error("Unknown calculation method \"" + h.CalcMethod + "\" in file: " + fileName);
     std::unique_ptr<TLashingDocument> d = CreateLashingDocument(*method);
     try {
-        d->OpenVoyage(fileName);
+        d->OpenVoyage(doc);
     } catch (const shell::Error& e) {
         throw TOpenError("Can't load file: " + fileName, e.what());
     }

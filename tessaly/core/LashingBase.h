@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace shell {
+class TXmlDocument;
 class TXmlNode;
 }
 
@@ -27,7 +28,6 @@ namespace tessaly {
 
 // Written into every document's header.
 inline constexpr const char* TessalyContents = "Tessaly";
-inline constexpr const char* TessalyVersion = "9.1.0.1";
 // The lashing type written, and shown in reports, for a type cell without a value.
 inline constexpr const char* DefaultLashingType = "Class 1 chain";
 
@@ -167,12 +167,11 @@ TReportTable ReportTableOf(const std::vector<Row>& rows, const shell::TFieldTabl
 inline constexpr const char* ReportDatasetName = "frxDBDataset";
 
 // A failed open: Message is the program's own text ("Can't load file: " + path), Reason
+// Reason()
 // the underlying error (a missing element, a bad value, ...).
 class TOpenError : public shell::Error {
 public:
-    TOpenError(const std::string& message, std::string reason)
-        : shell::Error(message), Reason(std::move(reason)) {}
-    std::string Reason;
+    TOpenError(const std::string& message, std::string reason) : shell::Error(message, std::move(reason)) {}
 };
 
 // Base of the two lashing documents. Open, save and the report values are shared; the
@@ -209,10 +208,12 @@ public:
     // The exact bytes SaveVoyage writes.
     std::string VoyageText() const;
 
-    // Reads particulars and lashing rows from the file. Throws shell::Error ("Unable to
-    // load the file: " + name for an empty document, a missing element, a bad value, or
+    // Reads particulars and lashing rows from a loaded file. Throws shell::Error ("Unable
+    // to load the file: " + name for an empty document, a missing element, a bad value, or
     // LashingsCount above the number of Lashing elements); on failure the document is
     // unchanged. Results are left as they were: the caller runs CalculateAll.
+    void OpenVoyage(const shell::TXmlDocument& doc);
+    // Loads the file (the reader's error when it cannot), then the above.
     void OpenVoyage(const std::string& fileName);
 
     // The value of a report variable, the name compared without regard to case; none for
@@ -246,12 +247,13 @@ struct TDocumentHeader {
     std::string Contents;
     std::string CalcMethod;
 };
-TDocumentHeader ReadDocumentHeader(const std::string& fileName);
+TDocumentHeader ReadDocumentHeader(const shell::TXmlDocument& doc);
 
 // The program's Open: header, then a document of the named method filled by OpenVoyage
 // (CalculateAll not yet run). Throws shell::Error for an unreadable or empty file or a
 // header that is not Tessaly's, TOpenError ("Can't load file: " + name) when OpenVoyage
-// fails.
+// fails. The document is parsed once, by the caller or by the overload that takes the path.
+std::unique_ptr<TLashingDocument> OpenLashingDocument(const shell::TXmlDocument& doc);
 std::unique_ptr<TLashingDocument> OpenLashingDocument(const std::string& fileName);
 
 } // namespace tessaly

@@ -36,10 +36,10 @@ public:
     }
 
     // The document is opened by the same function as tessaly-cli's; the form then shows it.
-    std::unique_ptr<shell::TDocumentForm> OpenForm(shell::TfrmMain& main, const shell::TXmlDocument&,
-                                                   const std::string& fileName, int& kind) override
+    std::unique_ptr<shell::TDocumentForm> OpenForm(shell::TfrmMain& main, const shell::TXmlDocument& xml,
+                                                   const std::string&, int& kind) override
     {
-        std::unique_ptr<TLashingDocument> doc = OpenLashingDocument(fileName);
+        std::unique_ptr<TLashingDocument> doc = OpenLashingDocument(xml);
         if (doc->CalcMethod() == TCalcMethod::Advanced) {
             kind = MethodAdvanced;
             return std::make_unique<TfrmAdvanced>(

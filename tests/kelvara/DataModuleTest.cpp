@@ -101,6 +101,15 @@ TEST(DataModule, BrokenShipFilesFailWithAClearMessage)
         {"ShipEmpty.xml", "Unable to load the file: " + DataPath("ShipEmpty.xml")},
         {"NotXml.kvx", "Invalid XML"},
         {"NoSuchShip.xml", "Cannot open file \"" + DataPath("NoSuchShip.xml") + "\""},
+        // Options outside their ordinals would make a survey compute in the wrong units.
+        {"ShipBadShipShape.xml", "Invalid value of 'ShipShape' in the ship file " + DataPath("ShipBadShipShape.xml") + ": 2"},
+        {"ShipBadMctType.xml", "Invalid value of 'MctType' in the ship file " + DataPath("ShipBadMctType.xml") + ": 4"},
+        {"ShipBadLcfType.xml", "Invalid value of 'LcfType' in the ship file " + DataPath("ShipBadLcfType.xml") + ": -1"},
+        // Text that is not XML is refused whole, not read up to the bad character.
+        {"ShipNameNul.xml", "Invalid XML in \"" + DataPath("ShipNameNul.xml") +
+                                "\": character reference &#0; is not allowed in element ShipName"},
+        {"ShipJunkAfterRoot.xml", "Invalid XML in \"" + DataPath("ShipJunkAfterRoot.xml") +
+                                      "\": text outside the root element"},
     };
     for (const Case& c : cases) {
         TDM dm;

@@ -101,12 +101,16 @@ TEST_F(KelvaraCli, Failures)
         int status;
         std::string err; // start of standard error
     } cases[] = {
-        {{"values", Data("MissingLightShip.kvx")}, 1, "error: Can't load file: " + Data("MissingLightShip.kvx") + "\n"},
+        {{"values", Data("MissingLightShip.kvx")}, 1,
+         "error: Can't load file: " + Data("MissingLightShip.kvx") + "\nerror: Element 'LightShip' not found\n"},
         {{"values", Data("MissingShip.kvx")}, 1, "error: Can't find file: " + dataFolder_ + "Gone.xml\n"},
         {{"values", Data("Empty.kvx")}, 1, "error: Unable to load the file: " + Data("Empty.kvx") + "\n"},
         {{"resave", Data("WorkedExample.kvx"), home_ + "/no/such/folder/out.kvx"}, 1,
-         "error: Can't save file: " + home_ + "/no/such/folder/out.kvx\n"},
+         "error: Can't save file: " + home_ + "/no/such/folder/out.kvx\nerror: Cannot create file \"" + home_ +
+             "/no/such/folder/out.kvx\". No such file or directory\n"},
         {{"ship", Data("ShipBadFloat.xml"), home_ + "/x.xml"}, 1, "error: Cannot convert value to float\n"},
+        {{"ship", Data("ShipBadMctType.xml"), home_ + "/x.xml"}, 1,
+         "error: Invalid value of 'MctType' in the ship file " + Data("ShipBadMctType.xml") + ": 4\n"},
         {{}, 2, "usage:"},
         {{"values"}, 2, "usage:"},
         {{"values", "a", "b"}, 2, "usage:"},

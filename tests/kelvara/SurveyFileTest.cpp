@@ -187,6 +187,7 @@ TEST(SurveyFile, BrokenFilesCannotBeOpened)
         {"Empty.kvx", "Unable to load the file: " + DataPath("Empty.kvx"), false},
         {"MissingShip.kvx", "Can't find file: " + temp.Data() + "Gone.xml", false},
         {"NotXml.kvx", "Invalid XML", true},
+        {"JunkAfterRoot.kvx", "Invalid XML", true},
         {"NoSuchFile.kvx", "Cannot open file \"" + DataPath("NoSuchFile.kvx") + "\"", true},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers shared by Kelvara's core tests.
 
+#include "tests/common/TempFolder.h"
+
 #include "kelvara/core/Types.h"
 
 #include <cstdlib>
@@ -25,31 +27,18 @@ inline std::string ReadBytes(const std::string& path)
     return s.str();
 }
 
-// A fresh folder below the system's temporary folder, removed with the object. Its
-// Data() subfolder stands for the suite's Data folder (path ends with "/").
-class TTempFolder {
+// The tests' temporary folder with a Data() subfolder that stands for the suite's Data
+// folder (path ends with "/").
+class TTempFolder : public testing_support::TTempFolder {
 public:
-    TTempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvara-test-XXXXXX").string();
-        Path_ = mkdtemp(pattern.data());
-        std::filesystem::create_directories(Path_ + "/Data");
-    }
-    ~TTempFolder() { std::filesystem::remove_all(Path_); }
-    TTempFolder(const TTempFolder&) = delete;
-    TTempFolder& operator=(const TTempFolder&) = delete;
+    TTempFolder() { std::filesystem::create_directories(Data()); }
 
-    const std::string& Path() const { return Path_; }
-    std::string Data() const { return Path_ + "/Data/"; }
-    std::string File(const std::string& name) const { return Path_ + "/" + name; }
+    std::string Data() const { return Path() + "/Data/"; }
     void CopyShip(const std::string& fixture, const std::string& as = "") const
     {
         std::filesystem::copy_file(DataPath(fixture), Data() + (as.empty() ? fixture : as),
                                    std::filesystem::copy_options::overwrite_existing);
     }
-
-private:
-    std::string Path_;
 };
 
 // Records what the core would show the user.

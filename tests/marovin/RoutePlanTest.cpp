@@ -220,21 +220,6 @@ TEST(RoutePlan, CalculationRoundsEachLegBeforeSumming)
     EXPECT_EQ(plan.tblRouteDetails[0].CalcCourse, 360.0);
 }
 
-TEST(RoutePlan, RoundingIsHalfToEven)
-{
-    struct TCase {
-        double X;
-        int Decimals;
-        double Expected;
-    };
-    const TCase cases[] = {
-        {0.125, 2, 0.12}, {0.375, 2, 0.38}, {12.25, 1, 12.2}, {12.35, 1, 12.3}, // 12.35 is below the half in binary
-        {359.96, 1, 360}, {10.004, 2, 10}, {2.5, 0, 2}, {-0.125, 2, -0.12},
-    };
-    for (const TCase& c : cases)
-        EXPECT_EQ(RoundHalfEven(c.X, c.Decimals), c.Expected) << c.X;
-}
-
 TEST(RoutePlan, MoveUpAndDownExchangeNeighboursAndAlwaysRecalculate)
 {
     TRoutePlan plan;
@@ -355,6 +340,7 @@ TEST(RoutePlan, BrokenFilesFailAndLeaveTheDocumentAsItWas)
         {"broken/bad-distance.mvx", "Cannot convert value to float"},
         {"broken/huge-wpcount.mvx", "'99999999999' is not a valid integer value"},
         {"broken/infinite-longitude.mvx", "Cannot convert value to float"},
+        {"broken/junk-after-root.mvx", "Invalid XML in "},
         {"does-not-exist.mvx", "Cannot open file "},
     };
     for (const TCase& c : routeCases) {
@@ -378,6 +364,8 @@ TEST(RoutePlan, BrokenFilesFailAndLeaveTheDocumentAsItWas)
         {"broken/missing-longitude.xml", "Element 'Longitude' not found"},
         {"broken/bad-wpid.xml", "'x7' is not a valid integer value"},
         {"broken/bad-latitude.xml", "Cannot convert value to float"},
+        {"broken/huge-wpid.xml", "'9999999999' is not a valid integer value"},
+        {"broken/junk-after-root.xml", "Invalid XML in "},
     };
     for (const TCase& c : libraryCases) {
         TRoutePlan plan;

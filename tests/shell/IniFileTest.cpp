@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace shell;
 namespace fs = std::filesystem;
@@ -43,6 +44,17 @@ TEST_F(IniFixture, MissingFileSectionOrKeyGivesDefaults)
     EXPECT_EQ(ini.ReadInteger("MainForm", "Top", -1), 10);
     EXPECT_EQ(ini.ReadInteger("MainForm", "Left", -1), -1);
     EXPECT_EQ(ini.ReadInteger("Other", "Top", -1), -1);
+}
+
+// A FIFO or folder in the settings file's place is not waited on: the defaults apply.
+TEST_F(IniFixture, SomethingElseThanAFileGivesDefaults)
+{
+    mkfifo(file.c_str(), 0644);
+    fs::create_directory(dir + "/Folder.ini");
+    for (const std::string& path : {file, dir + "/Folder.ini"}) {
+        TIniFile ini(path);
+        EXPECT_EQ(ini.ReadInteger("MainForm", "Height", 755), 755) << path;
+    }
 }
 
 TEST_F(IniFixture, NamesIgnoreCaseAndBadIntegersGiveTheDefault)

@@ -1,3 +1,4 @@
+#include "shell/core/AtomicFile.h"
 #include "shell/core/Error.h"
 #include "shell/core/Xml.h"
 
@@ -8,7 +9,11 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <functional>
+#include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace shell;
 namespace fs = std::filesystem;
@@ -351,4 +356,274 @@ TEST(XmlReader, LargeFileLoads)
     TXmlDocument doc;
     doc.LoadFromFile(path);
     EXPECT_EQ(doc.Root().NodeByName("Last").ReadInteger("Value"), 42);
+}
+
+namespace {
+
+std::set<std::string> Entries(const std::string& dir)
+{
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+const char* const kSaved = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Data></Data>\r\n";
+
+} // namespace
+
+// Whatever sits at the save path: a regular file, or a link to one, is replaced (the link
+// stays, the permissions are kept); anything else is refused and left exactly as it was.
+// No save leaves a temporary file behind.
+TEST(XmlSave, TargetKinds)
+{
+    struct Case {
+        const char* Kind;
+        std::function<std::string(const TempDir&)> Make; // returns the path to save to
+        const char* Reason;                              // nullptr: the save succeeds
+        std::function<void(const TempDir&, const std::string&)> Check;
+    };
+    const std::string longName = std::string(244, 'n') + ".kvx"; // 248 bytes
+    const Case cases[] = {
+        {"regular", [](const TempDir& d) { WriteAll(d.File("a.xml"), "old"); chmod(d.File("a.xml").c_str(), 0640); return d.File("a.xml"); },
+         nullptr, [](const TempDir& d, const std::string&) { EXPECT_EQ(ModeOf(d.File("a.xml")), 0640u); }},
+        {"new file", [](const TempDir& d) { return d.File("new.xml"); }, nullptr, nullptr},
+        {"symbolic link", [](const TempDir& d) {
+             fs::create_directory(d.File("real"));
+             WriteAll(d.File("real/a.xml"), "old");
+             chmod(d.File("real/a.xml").c_str(), 0600);
+             fs::create_symlink("real/a.xml", d.File("link.xml"));
+             return d.File("link.xml"); },
+         nullptr, [](const TempDir& d, const std::string& link) {
+             EXPECT_TRUE(fs::is_symlink(link));
+             EXPECT_EQ(ReadAll(d.File("real/a.xml")), kSaved);
+             EXPECT_EQ(ModeOf(d.File("real/a.xml")), 0600u);
+             EXPECT_EQ(Entries(d.File("real")).size(), 1u); }},
+        {"link to no file yet", [](const TempDir& d) { fs::create_symlink("later.xml", d.File("link.xml")); return d.File("link.xml"); },
+         nullptr, [](const TempDir& d, const std::string& link) {
+             EXPECT_TRUE(fs::is_symlink(link));
+             EXPECT_EQ(ReadAll(d.File("later.xml")), kSaved); }},
+        {"long name", [&](const TempDir& d) { return d.File(longName); }, nullptr, nullptr},
+        {"read-only", [](const TempDir& d) { WriteAll(d.File("a.xml"), "old"); chmod(d.File("a.xml").c_str(), 0444); return d.File("a.xml"); },
+         "The file is read-only", nullptr},
+        {"FIFO", [](const TempDir& d) { mkfifo(d.File("fifo.xml").c_str(), 0644); return d.File("fifo.xml"); },
+         "Not a regular file", [](const TempDir&, const std::string& p) { EXPECT_TRUE(fs::is_fifo(p)); }},
+        {"device", [](const TempDir& d) { fs::create_symlink("/dev/null", d.File("null.xml")); return d.File("null.xml"); },
+         "Not a regular file", [](const TempDir&, const std::string&) { EXPECT_TRUE(fs::is_character_file("/dev/null")); }},
+        {"directory", [](const TempDir& d) { fs::create_directory(d.File("dir.xml")); return d.File("dir.xml"); },
+         "Is a directory", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        TempDir dir;
+        const std::string path = c.Make(dir);
+        const std::string before = fs::is_regular_file(path) ? ReadAll(path) : "";
+        std::set<std::string> expected = Entries(dir.Path());
+        TXmlDocument doc;
+        doc.CreateName("Data");
+        if (c.Reason) {
+            try {
+                doc.SaveToFile(path);
+                ADD_FAILURE() << "saved";
+            } catch (const Error& e) {
+                EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + path + "\". " + c.Reason);
+                EXPECT_EQ(e.Reason(), c.Reason);
+            }
+            if (fs::is_regular_file(path)) {
+                EXPECT_EQ(ReadAll(path), before);
+            }
+        } else {
+            EXPECT_NO_THROW(doc.SaveToFile(path));
+            EXPECT_EQ(ReadAll(path), kSaved);
+            expected.insert(fs::path(path).filename().string());
+        }
+        if (c.Check)
+            c.Check(dir, path);
+        if (std::string(c.Kind) != "link to no file yet") {
+            EXPECT_EQ(Entries(dir.Path()), expected) << "nothing but the target";
+        }
+    }
+}
+
+// A save killed before it is committed leaves neither a changed target nor a temporary file.
+TEST(XmlSave, KilledSaveLeavesNothing)
+{
+    TempDir dir;
+    WriteAll(dir.File("a.xml"), "old");
+    for (const std::string& target : {dir.File("a.xml"), dir.File("b.xml")}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            TAtomicFile file(target);
+            file.Write(std::string(100000, 'x'));
+            _exit(0); // no destructor, no commit: as if killed
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_EQ(Entries(dir.Path()), std::set<std::string>{"a.xml"}) << target;
+        EXPECT_EQ(ReadAll(dir.File("a.xml")), "old");
+    }
+}
+
+// Only regular files are read; a FIFO is refused at once instead of blocking the reader.
+TEST(XmlReader, OnlyRegularFilesAreRead)
+{
+    TempDir dir;
+    WriteAll(dir.File("real.xml"), "<Data><A>1</A></Data>");
+    fs::create_symlink("real.xml", dir.File("link.xml"));
+    mkfifo(dir.File("fifo.xml").c_str(), 0644);
+    struct Case {
+        std::string Path;
+        const char* Reason; // nullptr: loads
+    } cases[] = {
+        {dir.File("link.xml"), nullptr},
+        {dir.File("fifo.xml"), "Not a regular file"},
+        {dir.Path(), "Is a directory"},
+        {"/dev/null", "Not a regular file"},
+        {dir.File("none.xml"), "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        TXmlDocument doc;
+        if (!c.Reason) {
+            doc.LoadFromFile(c.Path);
+            EXPECT_EQ(doc.Root().ReadInteger("A"), 1);
+            continue;
+        }
+        try {
+            doc.LoadFromFile(c.Path);
+            ADD_FAILURE() << c.Path << " loaded";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + c.Path + "\". " + c.Reason);
+            EXPECT_EQ(e.Reason(), c.Reason);
+        }
+    }
+}
+
+// Text XML 1.0 does not allow, raw or as a reference, and bytes that are not UTF-8 are
+// refused with the element they sit in; what XML allows reads back unchanged.
+TEST(XmlReader, CharactersXmlDoesNotAllow)
+{
+    struct Case {
+        std::string Name; // the ShipName element's text as stored
+        const char* Error; // nullptr: reads back as `Read`
+        const char* Read;
+    } cases[] = {
+        {"A&#0;MV Star", "character reference &#0; is not allowed in element ShipName", nullptr},
+        {"A&#x1B;", "character reference &#x1B; is not allowed in element ShipName", nullptr},
+        {"A&#xFFFE;", "character reference &#xFFFE; is not allowed in element ShipName", nullptr},
+        {"A&#99999999999;", "character reference &#99999999999; is not allowed in element ShipName", nullptr},
+        {"A\x01" "B", "character U+0001 is not allowed in element ShipName", nullptr},
+        {"A\x1B[0m", "character U+001B is not allowed in element ShipName", nullptr},
+        {std::string("A\0B", 3), "character U+0000 is not allowed in element ShipName", nullptr},
+        {"A\xFF", "byte 0xFF is not UTF-8 in element ShipName", nullptr},
+        {"A\xC0\x80", "byte 0xC0 is not UTF-8 in element ShipName", nullptr},       // overlong
+        {"A\xED\xA0\x80", "byte 0xED is not UTF-8 in element ShipName", nullptr},  // surrogate
+        {"A\xE2\x82", "byte 0xE2 is not UTF-8 in element ShipName", nullptr},       // cut short
+        {"A\xEF\xBF\xBF", "character U+FFFF is not allowed in element ShipName", nullptr},
+        {"&#65;&#x9;B", nullptr, "A\tB"},
+        {"\xC3\xA9t\xC3\xA9 \xF0\x9F\x9A\xA2", nullptr, "\xC3\xA9t\xC3\xA9 \xF0\x9F\x9A\xA2"},
+        {"A &amp;# 0;", nullptr, "A &# 0;"},
+    };
+    for (const Case& c : cases) {
+        TXmlDocument doc;
+        const std::string text = "<Data><Particulars><ShipName>" + c.Name + "</ShipName></Particulars></Data>";
+        if (c.Read) {
+            doc.LoadFromString(text);
+            EXPECT_EQ(doc.Root().FindNode("ShipName").ValueAsString(), c.Read);
+            continue;
+        }
+        const std::string message = ExpectMessage([&] { doc.LoadFromString(text); });
+        EXPECT_EQ(message.rfind(std::string("Invalid XML in document: ") + c.Error + " (offset ", 0), 0u) << message;
+        EXPECT_TRUE(doc.IsEmpty());
+    }
+}
+
+// The writer never produces such a file: a value XML cannot hold is refused.
+TEST(XmlWriter, ValuesXmlCannotHoldAreRefused)
+{
+    TXmlDocument doc;
+    doc.CreateName("Data");
+    TXmlNode rec = doc.Root().NodeNew("Particulars");
+    for (const std::string& bad : {std::string("A\0B", 3), std::string("A\x1B"), std::string("A\xFF")}) {
+        EXPECT_EQ(ExpectMessage([&] { rec.WriteString("ShipName", bad); }).rfind("Cannot store the value of 'ShipName': ", 0), 0u);
+        EXPECT_FALSE(rec.NodeByName("ShipName")) << "nothing half-written";
+    }
+    rec.WriteString("ShipName", "Tab\there \xC3\xA9");
+    EXPECT_EQ(rec.ReadString("ShipName"), "Tab\there \xC3\xA9");
+}
+
+// Anything but comments and processing instructions outside the root element is not XML.
+TEST(XmlReader, JunkOutsideTheRootIsInvalid)
+{
+    struct Case {
+        std::string Text;
+        const char* Reason; // nullptr: valid
+    } cases[] = {
+        {"<Data><A>1</A></Data>junk", "text outside the root element"},
+        {"junk<Data><A>1</A></Data>", "text outside the root element"},
+        {"<Data><A>1</A></Data>&amp;", "text outside the root element"},
+        {"<Data><A>1</A></Data><Data/>", "more than one root element"},
+        {std::string("<Data><A>1</A></Data>\0<Data><A>2</A></Data>", 43), "character U+0000 is not allowed"},
+        {"<?xml version=\"1.0\"?>\r\n<Data><A>1</A></Data>\r\n<!-- note -->\r\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        TXmlDocument doc;
+        if (!c.Reason) {
+            doc.LoadFromString(c.Text);
+            EXPECT_EQ(doc.Root().ReadInteger("A"), 1);
+            continue;
+        }
+        const std::string message = ExpectMessage([&] { doc.LoadFromString(c.Text); });
+        EXPECT_EQ(message.rfind(std::string("Invalid XML in document: ") + c.Reason, 0), 0u) << message;
+    }
+}
+
+// The rows of a table file in one walk: records at any depth, nested ones too, each with
+// the first direct child of each field name (a field of a nested record is not the
+// outer record's).
+TEST(XmlReader, RecordsWithTheirFields)
+{
+    TXmlDocument doc;
+    doc.LoadFromString("<Library>"
+                       "<Waypoints><WpId>1</WpId><wpname>A</wpname><WpId>9</WpId></Waypoints>"
+                       "<Group><Waypoints><WpName>B</WpName>"
+                       "<Waypoints><WpId>3</WpId></Waypoints><WpId>2</WpId></Waypoints></Group>"
+                       "</Library>");
+    const std::string_view fields[] = {"WpId", "WpName"};
+    const TXmlNode::TRecords records = doc.Root().FindRecords("waypoints", fields);
+    ASSERT_EQ(records.size(), 3u);
+    struct Row {
+        const char* Id;   // nullptr: absent
+        const char* Name; // nullptr: absent
+    } rows[] = {{"1", "A"}, {"2", "B"}, {"3", nullptr}};
+    for (size_t r = 0; r < 3; ++r) {
+        EXPECT_EQ(records.Record(r).Name(), "Waypoints");
+        EXPECT_EQ(records.Field(r, 0).ValueAsString(), rows[r].Id) << r;
+        if (rows[r].Name)
+            EXPECT_EQ(records.Field(r, 1).ValueAsString(), rows[r].Name) << r;
+        else
+            EXPECT_FALSE(records.Field(r, 1)) << r;
+    }
+    EXPECT_EQ(doc.Root().FindNodes("Waypoints").size(), 3u) << "the same records FindNodes finds";
+}
+
+// A value written over one read from a file replaces it (a leaf read from a file holds
+// its text itself).
+TEST(XmlWriter, RewritingALoadedLeaf)
+{
+    TXmlDocument doc;
+    doc.LoadFromString("<R><Rec><A>old</A><B>keep</B><C/></Rec></R>");
+    TXmlNode rec = doc.Root().NodeByName("Rec");
+    rec.WriteString("a", "new");
+    rec.WriteString("C", "filled");
+    rec.WriteString("B", "");
+    EXPECT_EQ(doc.SaveToString(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<R>\r\n  <Rec>\r\n    <A>new</A>\r\n"
+                                  "    <B/>\r\n    <C>filled</C>\r\n  </Rec>\r\n</R>\r\n");
 }

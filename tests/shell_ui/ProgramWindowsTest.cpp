@@ -171,7 +171,8 @@ public:
 TEST(MarovinLibrary, SaveLibraryFlow)
 {
     TPlatformFake platform;
-    TfrmMain marovin(marovin::Description([](QWidget* owner) { return std::make_unique<TRouteForm>(owner); }));
+    TfrmMain marovin(marovin::Description(
+        [](TfrmMain& main, marovin::TMarovinDriver&) { return std::make_unique<TRouteForm>(&main); }));
     auto* driver = dynamic_cast<marovin::TMarovinDriver*>(marovin.Driver());
     ASSERT_NE(driver, nullptr);
     marovin.ExecuteCommand("NewRoutePlan");

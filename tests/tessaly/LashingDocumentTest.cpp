@@ -176,6 +176,7 @@ TEST(LashingDocument, BrokenDocumentsFailWithAClearErrorAndChangeNothing)
         {"empty.tyx", "Unable to load the file: " + Data + "broken/empty.tyx"},
         {"declaration-only.tyx", "Unable to load the file: " + Data + "broken/declaration-only.tyx"},
         {"malformed.tyx", "Invalid XML"},
+        {"junk-after-root.tyx", "Invalid XML"},
         {"missing-shiplength.tyx", "Element 'ShipLength' not found"},
         {"bad-float.tyx", "Cannot convert value to float (element CargoMass)"},
         {"infinite-float.tyx", "Cannot convert value to float (element CargoMass)"},
@@ -235,7 +236,7 @@ TEST(LashingDocument, OpenChoosesTheMethodFromTheHeader)
         ADD_FAILURE() << "opened";
     } catch (const TOpenError& e) {
         EXPECT_EQ(std::string(e.what()), "Can't load file: " + path);
-        EXPECT_EQ(e.Reason, "LashingsCount is 6 but the file holds 5 Lashing elements");
+        EXPECT_EQ(e.Reason(), "LashingsCount is 6 but the file holds 5 Lashing elements");
     }
 }
 

@@ -1,5 +1,6 @@
-# Helpers shared by the test programs. A GUI test program is made by orvanel_gui_test:
-# its sources with the one GUI test main, run headless under ctest. program names the
+include_guard(GLOBAL)
+# Helpers shared by the test programs. A GUI test program is made by orvanel_gui_test: its
+# sources with the one GUI test main, run headless under ctest. program names the
 # application object ("Tessaly"): the caption of the application-wide error display.
 function(orvanel_gui_test target program)
   add_executable(${target} ${ARGN} ${CMAKE_SOURCE_DIR}/tests/common/GuiTestMain.cpp)

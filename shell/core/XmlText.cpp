@@ -1,0 +1,408 @@
+#include "XmlText.h"
+
+#include "Error.h"
+#include "Rounding.h"
+#include "Utils.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace shell {
+
+std::string FloatToXmlText(double value)
+{
+    if (!std::isfinite(value))
+        throw Error("Cannot store a value that is not a finite number.");
+    if (value == 0)
+        return "0"; // -0.0 too
+    // Scaling and rounding in extended precision, so that the six digits are those of
+    // the decimal value the user typed and not of its binary neighbour.
+    long double v = std::fabs(static_cast<long double>(value));
+    int point = 6;
+    while (v < 100000.0L) {
+        v *= 10.0L;
+        --point;
+    }
+    while (v >= 1000000.0L) {
+        v *= 0.1L;
+        ++point;
+    }
+    long long digits = static_cast<long long>(RoundToInteger(v, TRounding::HalfEven));
+    if (digits == 1000000) {
+        digits /= 10;
+        ++point;
+    }
+    int count = 6;
+    while (digits % 10 == 0 && point < count) {
+        digits /= 10;
+        --count;
+    }
+    int exponent = 0;
+    if (point < -1 || point > count + 2) {
+        exponent = point - 1;
+        point = 1;
+    }
+    // Compose in a local buffer: digits padded with zeros up to the point (or after a
+    // leading point), the point inside when digits follow it, then the exponent.
+    char digitText[24];
+    int digitCount = static_cast<int>(std::to_chars(digitText, digitText + sizeof digitText, digits).ptr - digitText);
+    int zerosAfter = point > count ? point - count : 0;
+    int zerosBefore = point < 0 ? -point : 0;
+    if (point < 0)
+        point = 0;
+    int length = zerosBefore + digitCount + zerosAfter; // count after step 7
+    char out[64];
+    char* p = out;
+    if (value < 0)
+        *p++ = '-';
+    if (point == 0)
+        *p++ = '.';
+    char body[48];
+    char* b = body;
+    for (int i = 0; i < zerosBefore; ++i)
+        *b++ = '0';
+    std::memcpy(b, digitText, static_cast<size_t>(digitCount));
+    b += digitCount;
+    for (int i = 0; i < zerosAfter; ++i)
+        *b++ = '0';
+    if (point > 0 && point < length) {
+        std::memcpy(p, body, static_cast<size_t>(point));
+        p += point;
+        *p++ = '.';
+        std::memcpy(p, body + point, static_cast<size_t>(length - point));
+        p += length - point;
+    } else {
+        std::memcpy(p, body, static_cast<size_t>(length));
+        p += length;
+    }
+    if (exponent != 0) {
+        *p++ = 'E';
+        p = std::to_chars(p, out + sizeof out, exponent).ptr;
+    }
+    return std::string(out, static_cast<size_t>(p - out));
+}
+
+namespace {
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+double XmlTextToFloat(std::string_view text)
+{
+    static const char* const message = "Cannot convert value to float";
+    // Hand-edited files are indented, so surrounding blanks and line breaks are allowed.
+    std::string_view t = TrimView(text);
+    char local[64];
+    std::string heap;
+    if (t.find(',') != std::string_view::npos) {
+        // "," is read as ".", whatever the regional settings of the machine that wrote it.
+        char* copy = local;
+        if (t.size() > sizeof local) {
+            heap.assign(t);
+            copy = heap.data();
+        } else {
+            std::memcpy(local, t.data(), t.size());
+        }
+        for (size_t k = 0; k < t.size(); ++k)
+            if (copy[k] == ',')
+                copy[k] = '.';
+        t = std::string_view(copy, t.size());
+    }
+    size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+        negative = t[i] == '-';
+        ++i;
+    }
+    size_t start = i;
+    size_t mantissaDigits = 0;
+    // Plain decimals of up to 15 digits, by far the common case in our files, are
+    // converted on the way: the digits and the power of ten are both exact doubles, so
+    // one division gives the correctly rounded value.
+    uint64_t digits = 0;
+    int fraction = 0;
+    while (i < t.size() && IsDigit(t[i])) {
+        digits = digits * 10 + static_cast<uint64_t>(t[i] - '0');
+        ++i;
+        ++mantissaDigits;
+    }
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && IsDigit(t[i])) {
+            digits = digits * 10 + static_cast<uint64_t>(t[i] - '0');
+            ++i;
+            ++mantissaDigits;
+            ++fraction;
+        }
+    }
+    if (mantissaDigits > 0 && mantissaDigits <= 15 && i == t.size()) {
+        static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double value = static_cast<double>(digits) / kPowers[fraction];
+        return negative ? -value : value;
+    }
+    if (mantissaDigits == 0)
+        throw Error(message);
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+            ++i;
+        size_t expDigits = 0;
+        while (i < t.size() && IsDigit(t[i])) {
+            ++i;
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            throw Error(message);
+    }
+    if (i != t.size())
+        throw Error(message);
+    // The sign is handled here: from_chars takes no leading "+".
+    double result = 0;
+    auto [ptr, ec] = std::from_chars(t.data() + start, t.data() + t.size(), result);
+    if (ec == std::errc::result_out_of_range) {
+        // Underflow reads as zero; overflow is a value no file of ours can hold.
+        std::string copy(t.substr(start));
+        result = std::strtod(copy.c_str(), nullptr);
+    } else if (ec != std::errc() || ptr != t.data() + t.size()) {
+        throw Error(message);
+    }
+    if (!std::isfinite(result))
+        throw Error(message);
+    return negative ? -result : result;
+}
+
+int XmlTextToInteger(std::string_view text)
+{
+    auto fail = [&]() -> Error {
+        return Error("'" + std::string(text) + "' is not a valid integer value");
+    };
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int base = 10;
+    if (i < text.size() && text[i] == '$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= text.size())
+        throw fail();
+    long long value = 0;
+    for (; i < text.size(); ++i) {
+        int d = base == 16 ? HexValue(text[i]) : (IsDigit(text[i]) ? text[i] - '0' : -1);
+        if (d < 0)
+            throw fail();
+        value = value * base + d;
+        if (value > 0x100000000LL)
+            throw fail();
+    }
+    if (negative)
+        value = -value;
+    if (base == 16 && !negative && value > 0x7FFFFFFFLL && value <= 0xFFFFFFFFLL)
+        value -= 0x100000000LL; // "$FFFFFFFF" is -1, as a 32-bit pattern
+    if (value < INT32_MIN || value > INT32_MAX)
+        throw fail();
+    return static_cast<int>(value);
+}
+
+bool XmlTextToBool(std::string_view text)
+{
+    std::string_view s = TrimView(text);
+    if (!s.empty()) {
+        switch (s[0]) {
+        case '0': case 'f': case 'F': case 'n': case 'N':
+            return false;
+        case '1': case 't': case 'T': case 'y': case 'Y':
+            return true;
+        default:
+            break;
+        }
+    }
+    throw Error("Cannot convert value to bool");
+}
+
+// ---------------------------------------------------------------------------------------
+// Characters a document may hold
+
+namespace {
+
+std::string Hex(unsigned long value, int digits)
+{
+    return FormatC("%0*lX", digits, value);
+}
+
+// Length of the UTF-8 sequence at p (at most `left` bytes) and its code point; 0 when the
+// bytes are no well-formed UTF-8 (overlong forms and surrogates included).
+size_t DecodeUtf8(const unsigned char* p, size_t left, unsigned long& c)
+{
+    const unsigned char b = p[0];
+    auto cont = [&](size_t k) { return k < left && (p[k] & 0xC0) == 0x80; };
+    if (b >= 0xC2 && b <= 0xDF) {
+        if (!cont(1))
+            return 0;
+        c = ((b & 0x1FUL) << 6) | (p[1] & 0x3FUL);
+        return 2;
+    }
+    if (b >= 0xE0 && b <= 0xEF) {
+        if (!cont(1) || !cont(2))
+            return 0;
+        c = ((b & 0x0FUL) << 12) | ((p[1] & 0x3FUL) << 6) | (p[2] & 0x3FUL);
+        if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))
+            return 0;
+        return 3;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        if (!cont(1) || !cont(2) || !cont(3))
+            return 0;
+        c = ((b & 0x07UL) << 18) | ((p[1] & 0x3FUL) << 12) | ((p[2] & 0x3FUL) << 6) | (p[3] & 0x3FUL);
+        if (c < 0x10000 || c > 0x10FFFF)
+            return 0;
+        return 4;
+    }
+    return 0;
+}
+
+// A byte that needs a closer look: not ASCII, a control character other than tab, line
+// feed and carriage return, or the "&" that may start a character reference.
+inline bool NeedsLook(unsigned char c)
+{
+    return c >= 0x80 || (c < 0x20 && c != 0x9 && c != 0xA && c != 0xD) || c == '&';
+}
+
+// Bit k set when byte k of the 16 at p needs a closer look. With SSE2 (every x86-64) the
+// 16 bytes are judged at once; as signed bytes, everything from 0x80 up is below 0x20 too.
+#if defined(__SSE2__)
+inline unsigned LookMask(const unsigned char* p)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i low = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+    const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x9)),
+                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8(0xA))),
+                                         _mm_cmpeq_epi8(v, _mm_set1_epi8(0xD)));
+    const __m128i amp = _mm_cmpeq_epi8(v, _mm_set1_epi8('&'));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(allowed, low), amp)));
+}
+#else
+inline unsigned LookMask(const unsigned char* p)
+{
+    unsigned mask = 0;
+    for (unsigned k = 0; k < 16; ++k)
+        mask |= static_cast<unsigned>(NeedsLook(p[k])) << k;
+    return mask;
+}
+#endif
+
+// The character reference starting at `start` ("&#65;", "&#x41;"), when it names a
+// character XML does not allow. Sets `end` past what was looked at.
+std::optional<TXmlCharFault> CheckReference(std::string_view bytes, size_t start, size_t& end)
+{
+    size_t i = start + 1;
+    end = i;
+    if (i >= bytes.size() || bytes[i] != '#')
+        return std::nullopt;
+    ++i;
+    int base = 10;
+    if (i < bytes.size() && (bytes[i] == 'x' || bytes[i] == 'X')) {
+        base = 16;
+        ++i;
+    }
+    unsigned long value = 0;
+    size_t digits = 0;
+    for (; i < bytes.size(); ++i, ++digits) {
+        const char ch = bytes[i];
+        int d = -1;
+        if (ch >= '0' && ch <= '9')
+            d = ch - '0';
+        else if (base == 16 && ch >= 'a' && ch <= 'f')
+            d = ch - 'a' + 10;
+        else if (base == 16 && ch >= 'A' && ch <= 'F')
+            d = ch - 'A' + 10;
+        if (d < 0)
+            break;
+        if (value <= 0x10FFFF)
+            value = value * static_cast<unsigned long>(base) + static_cast<unsigned long>(d);
+    }
+    end = i;
+    if (digits == 0 || i >= bytes.size() || bytes[i] != ';')
+        return std::nullopt; // not a reference: the parser judges it
+    if (IsXmlChar(value))
+        return std::nullopt;
+    return TXmlCharFault{start, "character reference " + std::string(bytes.substr(start, i + 1 - start)) +
+                                    " is not allowed"};
+}
+
+} // namespace
+
+std::optional<TXmlCharFault> FindXmlCharFault(std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    size_t i = 0;
+    while (i < n) {
+        // Plain text is passed over 16 bytes at a time, straight to the next byte that
+        // needs a look.
+        if (n - i >= 16) {
+            const unsigned mask = LookMask(p + i);
+            if (mask == 0) {
+                i += 16;
+                continue;
+            }
+            i += static_cast<size_t>(std::countr_zero(mask));
+        } else if (!NeedsLook(p[i])) {
+            ++i;
+            continue;
+        }
+        const unsigned char b = p[i];
+        if (b == '&') {
+            size_t next = i + 1;
+            if (std::optional<TXmlCharFault> fault = CheckReference(bytes, i, next))
+                return fault;
+            i = next;
+            continue;
+        }
+        if (b < 0x80)
+            return TXmlCharFault{i, "character U+" + Hex(b, 4) + " is not allowed"};
+        unsigned long c = 0;
+        const size_t length = DecodeUtf8(p + i, n - i, c);
+        if (length == 0)
+            return TXmlCharFault{i, "byte 0x" + Hex(b, 2) + " is not UTF-8"};
+        if (!IsXmlChar(c))
+            return TXmlCharFault{i, "character U+" + Hex(c, 4) + " is not allowed"};
+        i += length;
+    }
+    return std::nullopt;
+}
+
+} // namespace shell
