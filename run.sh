@@ -8,5 +8,4 @@ case "$program" in
   *) echo "usage: ./run.sh kelvara|marovin|tessaly" >&2; exit 2 ;;
 esac
 ./scripts/build.sh
-./scripts/install-templates.sh
 exec "build/bin/$program"

@@ -15,6 +15,9 @@ packages=(
   xvfb xauth
   fonts-dejavu-core
   poppler-utils
+  fp-utils
+  dpkg-dev file
+  desktop-file-utils xdg-utils shared-mime-info libfile-mimeinfo-perl
   # the sanitizer build and the fuzz targets (scripts/sanitize.sh, ./fuzz.sh): clang and
   # the libFuzzer of its version
   clang libfuzzer-14-dev

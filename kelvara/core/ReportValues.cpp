@@ -184,6 +184,7 @@ shell::TFieldTable<TSurvey> MakeSurveyFields(bool isMetric)
                           "UseBallastTable", K::Bool, [](const D&) -> shell::TFieldValue { return true; },
                           [](D&, const shell::TFieldValue&) {})
                           .In("Voyage");
+    useBallast.WriteOnly = true;
     shell::TFieldTable<D> t = {
         dataBase,
         useBallast,

@@ -508,25 +508,11 @@ void TSurvey::OpenVoyage(const shell::TXmlDocument& doc)
     int calcMethod = FindFirst(root, "CalcMethod").ValueAsInteger();
     if (calcMethod < 1 || calcMethod > 4) // psEmpty is never a survey
         throw shell::Error("Invalid value of 'CalcMethod': " + std::to_string(calcMethod));
-    std::string dataBase = FindFirst(root, "DataBase").ValueAsString();
-    bool loading = FindFirst(root, "Loading").ValueAsBool();
-    bool listCorrection = FindFirst(root, "ListCorrection").ValueAsBool();
-    int perpCorrection = FindFirst(root, "PerpCorrection").ValueAsInteger();
-    CheckOrdinal("PerpCorrection", perpCorrection, 2);
-    std::string shipName = FindFirst(root, "ShipName").ValueAsString();
-    double lbp = FindFirst(root, "LBP").ValueAsFloat();
-    double lightShip = FindFirst(root, "LightShip").ValueAsFloat();
-    int shipShape = FindFirst(root, "ShipShape").ValueAsInteger();
-    CheckOrdinal("ShipShape", shipShape, 1);
-    int mctType = FindFirst(root, "MctType").ValueAsInteger();
-    CheckOrdinal("MctType", mctType, 3);
-    int lcfType = FindFirst(root, "LcfType").ValueAsInteger();
-    CheckOrdinal("LcfType", lcfType, 1);
-    std::string voyageNumber = FindFirst(root, "VoyageNumber").ValueAsString();
-    std::string loadingPort = FindFirst(root, "LoadingPort").ValueAsString();
-    std::string dischargingPort = FindFirst(root, "DischargingPort").ValueAsString();
-    std::string cargo = FindFirst(root, "Cargo").ValueAsString();
-    std::string remarks = FindFirst(root, "Remarks").ValueAsString();
+    // The voyage values, each from the first element of its name anywhere below the root.
+    std::vector<std::pair<const shell::TField<TSurvey>*, shell::TFieldValue>> voyage;
+    for (const shell::TField<TSurvey>& f : SurveyFields(true))
+        if (f.Group == "Voyage" && !f.WriteOnly)
+            voyage.emplace_back(&f, shell::FindFieldValue(root, f));
 
     // A later survey element overwrites an earlier one; none keeps the defaults.
     TSurveyValues survey1 = Survey1, survey2 = Survey2;
@@ -543,21 +529,8 @@ void TSurvey::OpenVoyage(const shell::TXmlDocument& doc)
     }
 
     MState = static_cast<TProgramState>(calcMethod);
-    PathToDB = DataFolder + dataBase;
-    IsLoading = loading;
-    IsListCorrection = listCorrection;
-    PerpCorrection = static_cast<TPerpCorrection>(perpCorrection);
-    ShipName = shipName;
-    LBP = lbp;
-    LightShip = lightShip;
-    ShipShape = static_cast<TShipShape>(shipShape);
-    MctType = static_cast<TMctType>(mctType);
-    LcfType = static_cast<TLcfType>(lcfType);
-    VoyageNumber = voyageNumber;
-    LoadingPort = loadingPort;
-    DischargingPort = dischargingPort;
-    Cargo = cargo;
-    Remarks = remarks;
+    for (const auto& [field, value] : voyage)
+        field->Set(*this, value);
     Survey1 = survey1;
     Survey2 = survey2;
     tblBallast = std::move(ballast);

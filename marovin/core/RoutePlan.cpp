@@ -263,7 +263,7 @@ constexpr std::string_view kLibraryFields[kLibraryFieldCount] = {"WpId", "WpName
 void ReadLibraryWaypoint(const shell::TXmlNode::TRecords& records, size_t row, TLibraryWaypoint& wp)
 {
     for (size_t k = 0; k < kLibraryFieldCount; ++k)
-        if (!records.Field(row, k))
+        if (!records.Has(row, k))
             ThrowMissing(kLibraryFields[k].data());
     wp.WpId = records.Field(row, 0).ValueAsInteger();
     wp.WpName = CutText(records.Field(row, 1).ValueAsString(), kWpNameSize);

@@ -1,5 +1,6 @@
 #include "UtilsMarovin.h"
 
+#include "shell/core/Rounding.h"
 #include "shell/core/Utils.h"
 
 #include <cmath>
@@ -178,7 +179,8 @@ struct TParts {
 // the rounding is that of the binary value itself.
 long double RoundedThousandths(double x)
 {
-    return std::roundl(std::fabs(static_cast<long double>(x)) * 1000.0L);
+    return shell::RoundToInteger(std::fabs(static_cast<long double>(x)) * 1000.0L,
+                                 shell::TRounding::HalfAwayFromZero);
 }
 
 TParts SplitCoordinate(double x, char positive, char negative)
@@ -264,7 +266,9 @@ std::string FormatPositionPart(int code, double x)
         return "0";
     const int decimals = code == 3 ? 3 : 0;
     const int intDigits = code == 2 ? 3 : 2;
-    long double scaled = decimals ? RoundedThousandths(x) : std::roundl(std::fabs(static_cast<long double>(x)));
+    long double scaled = decimals ? RoundedThousandths(x)
+                                : shell::RoundToInteger(std::fabs(static_cast<long double>(x)),
+                                                        shell::TRounding::HalfAwayFromZero);
     if (scaled >= 1e30L)
         return "0";
     std::string digits = shell::FormatC("%.0Lf", scaled);

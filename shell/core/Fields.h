@@ -72,6 +72,8 @@ struct TFieldInfo {
     std::optional<double> Max;
     std::vector<std::string> Items; // list texts: an Ordinal's entries, a Text field's fixed list
     bool Computed = false;  // written by the calculation, never typed
+    bool NoneAllowed = false; // an Ordinal may be -1: nothing selected
+    bool WriteOnly = false; // written for other readers, never read back
     bool Optional = false;  // may hold no value (a grid cell left empty)
     TFieldValue Missing;    // what files and reports get for a field without a value
 
@@ -115,6 +117,13 @@ struct TField : TFieldInfo {
     TField& List(std::vector<std::string> items)
     {
         Items = std::move(items);
+        return *this;
+    }
+    // A list a user picks from, where nothing picked (-1) is a value too.
+    TField& Selection(std::vector<std::string> items)
+    {
+        Items = std::move(items);
+        NoneAllowed = true;
         return *this;
     }
     TField& IsComputed()

@@ -31,10 +31,26 @@ void CheckOrdinal(const TFieldInfo& f, const TFieldValue& value)
     if (f.Kind != TFieldKind::Ordinal || f.Items.empty())
         return;
     const int index = AsInt(value);
+    const int first = f.NoneAllowed ? -1 : 0;
     const int last = static_cast<int>(f.Items.size()) - 1;
-    if (index < -1 || index > last)
-        throw Error("Invalid " + f.Element + ": " + std::to_string(index) + " (expected -1 to " +
-                    std::to_string(last) + ")");
+    if (index < first || index > last)
+        throw Error("Invalid " + f.Element + ": " + std::to_string(index) + " (expected " + std::to_string(first) +
+                    " to " + std::to_string(last) + ")");
+}
+
+TFieldValue FindFieldValue(const TXmlNode& root, const TFieldInfo& f)
+{
+    TXmlNode node = root.FindNode(f.Element);
+    if (!node)
+        throw Error("Element '" + f.Element + "' not found");
+    TFieldValue v;
+    try {
+        v = ReadFieldValue(node, f);
+    } catch (const Error& e) {
+        throw Error(e.what() + std::string(" (element ") + f.Element + ")", e.Reason());
+    }
+    CheckOrdinal(f, v);
+    return v;
 }
 
 } // namespace shell

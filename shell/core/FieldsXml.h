@@ -14,8 +14,9 @@ void WriteFieldValue(TXmlNode node, const TFieldInfo& f, const TFieldValue& valu
 // that does not convert.
 TFieldValue ReadFieldValue(const TXmlNode& element, const TFieldInfo& f);
 
-// Throws "Invalid X: 4 (expected -1 to 3)" for an Ordinal with a list whose value is
-// neither -1 (no selection) nor a position in the list: guessing one would change results.
+// Throws "Invalid X: 4 (expected -1 to 3)" for an Ordinal with a list whose value is not a
+// position in the list (nor -1 where nothing selected is allowed): guessing one would
+// change results.
 void CheckOrdinal(const TFieldInfo& f, const TFieldValue& value);
 
 // Every stored field of the table as a child of node, in table order.
@@ -50,28 +51,19 @@ void WriteGroupedFields(TXmlNode root, const TFieldTable<Doc>& table, const Doc&
     }
 }
 
-// Every stored field from the first element of its name anywhere below root (depth first,
+// The field's value from the first element of its name anywhere below root (depth first,
 // in document order), whatever its parent. A missing element throws "Element 'X' not
 // found", a value that does not convert the XML layer's error followed by " (element X)",
 // an Ordinal outside its list "Invalid X: 4 (expected -1 to 3)".
+TFieldValue FindFieldValue(const TXmlNode& root, const TFieldInfo& f);
+
+// Every stored field that is read back, each by FindFieldValue, in table order.
 template <class Doc>
 void FindFields(const TXmlNode& root, const TFieldTable<Doc>& table, Doc& doc)
 {
-    for (const TField<Doc>& f : table) {
-        if (f.Element.empty())
-            continue;
-        TXmlNode node = root.FindNode(f.Element);
-        if (!node)
-            throw Error("Element '" + f.Element + "' not found");
-        TFieldValue v;
-        try {
-            v = ReadFieldValue(node, f);
-        } catch (const Error& e) {
-            throw Error(e.what() + std::string(" (element ") + f.Element + ")", e.Reason());
-        }
-        CheckOrdinal(f, v);
-        f.Set(doc, v);
-    }
+    for (const TField<Doc>& f : table)
+        if (!f.Element.empty() && !f.WriteOnly)
+            f.Set(doc, FindFieldValue(root, f));
 }
 
 // Every stored field of the table from the direct children of node. A missing child or a
@@ -81,7 +73,7 @@ template <class Doc>
 void ReadFields(const TXmlNode& node, const TFieldTable<Doc>& table, Doc& doc, const std::string& where = {})
 {
     for (const TField<Doc>& f : table) {
-        if (f.Element.empty())
+        if (f.Element.empty() || f.WriteOnly)
             continue;
         const std::string context = " (" + where + "element " + f.Element + ")";
         TXmlNode child = node.NodeByName(f.Element);

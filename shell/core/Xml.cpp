@@ -44,16 +44,13 @@ bool NameIs(pugi::xml_node n, std::string_view name)
 // through a stack buffer rather than a heap string.
 pugi::xml_node AppendElement(pugi::xml_node parent, std::string_view name)
 {
-    pugi::xml_node child = parent.append_child(pugi::node_element);
     char buffer[128];
     if (name.size() < sizeof buffer) {
         std::memcpy(buffer, name.data(), name.size());
         buffer[name.size()] = 0;
-        child.set_name(buffer);
-    } else {
-        child.set_name(std::string(name).c_str());
+        return parent.append_child(buffer);
     }
-    return child;
+    return parent.append_child(std::string(name).c_str());
 }
 
 } // namespace
@@ -228,15 +225,16 @@ public:
             TOpen& record = open_.back();
             for (size_t k = 0; k < fields_.size(); ++k) {
                 const uint64_t bit = uint64_t{1} << k;
-                if (!(record.Seen & bit) && NameIs(nodeName, fields_[k])) {
-                    record.Seen |= bit;
-                    out_.nodes_[record.First + 1 + k] = TXmlNode(node);
+                if (!(out_.found_[record.Row] & bit) && NameIs(nodeName, fields_[k])) {
+                    out_.found_[record.Row] |= bit;
+                    out_.nodes_[record.Row * (fields_.size() + 1) + 1 + k] = TXmlNode(node);
                     break;
                 }
             }
         }
         if (NameIs(nodeName, name_)) {
-            open_.push_back({out_.nodes_.size(), level, 0});
+            open_.push_back({out_.found_.size(), level});
+            out_.found_.push_back(0);
             out_.nodes_.push_back(TXmlNode(node));
             out_.nodes_.resize(out_.nodes_.size() + fields_.size());
         }
@@ -245,9 +243,8 @@ public:
 
 private:
     struct TOpen {
-        size_t First; // index of the record in out_.nodes_
+        size_t Row; // the record's number in out_
         int Level;
-        uint64_t Seen;
     };
     std::string_view name_;
     std::span<const std::string_view> fields_;
@@ -285,8 +282,11 @@ void TXmlNode::RequireNode() const
 
 const char* TXmlNode::TextPtr() const
 {
-    RequireNode();
-    return node_.child_value();
+    // No element gives "" too: told apart only then, saving a call per value read.
+    const char* text = node_.child_value();
+    if (!*text)
+        RequireNode();
+    return text;
 }
 
 std::string TXmlNode::ValueAsString() const

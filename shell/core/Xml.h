@@ -15,6 +15,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -104,11 +105,15 @@ public:
     size_t size() const { return nodes_.size() / (fieldCount_ + 1); }
     TXmlNode Record(size_t row) const { return nodes_[row * (fieldCount_ + 1)]; }
     TXmlNode Field(size_t row, size_t field) const { return nodes_[row * (fieldCount_ + 1) + 1 + field]; }
+    // Whether the record has that field (the same as testing Field, without a call into
+    // the tree).
+    bool Has(size_t row, size_t field) const { return (found_[row] >> field) & 1; }
 
 private:
     friend class TXmlNode;
     size_t fieldCount_ = 0;
-    std::vector<TXmlNode> nodes_; // per record: the record, then its fields
+    std::vector<TXmlNode> nodes_;  // per record: the record, then its fields
+    std::vector<uint64_t> found_;  // per record: bit k set when field k was found
 };
 
 class TXmlDocument {

@@ -64,6 +64,16 @@ void AppendAttributes(std::string& out, pugi::xml_node n)
     }
 }
 
+// Length of an element name: a few characters, counted inline (a library strlen costs
+// more than the loop on strings this short).
+inline size_t NameLength(const char* name)
+{
+    size_t n = 0;
+    while (name[n])
+        ++n;
+    return n;
+}
+
 // The first element from `c` on. Elements follow elements directly in every file of
 // ours; text between them (mixed content, only in hand-made files) is not written.
 pugi::xml_node ElementFrom(pugi::xml_node c)
@@ -93,7 +103,7 @@ void Serialize(pugi::xml_node root, std::string& out, size_t chunk, Flush flush)
         out.append(depth * 2, ' ');
         const pugi::xml_node first = ElementFrom(n.first_child());
         const char* name = n.name();
-        const size_t nameLength = std::strlen(name);
+        const size_t nameLength = NameLength(name);
         out += '<';
         out.append(name, nameLength);
         AppendAttributes(out, n);
@@ -130,7 +140,8 @@ void Serialize(pugi::xml_node root, std::string& out, size_t chunk, Flush flush)
             --depth;
             out.append(depth * 2, ' ');
             out.append("</", 2);
-            out.append(n.name());
+            const char* parentName = n.name();
+            out.append(parentName, NameLength(parentName));
             out.append(">\r\n", 3);
         }
     }

@@ -108,6 +108,9 @@ void TBinder::Attach(const TFieldInfo& field, TOnEdit onEdit, std::function<TFie
     } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
         connect(check, &QCheckBox::toggled, this, [this, &b](bool on) { Edited(b, on); });
     } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        // A line edit types texts; it shows any other value only when that is computed.
+        if (field.Kind != TFieldKind::Text && !field.Computed)
+            throw std::logic_error("The text control " + field.Control + " cannot edit the value " + field.Element);
         connect(line, &QLineEdit::textChanged, this, [this, &b](const QString& t) { Edited(b, t.toStdString()); });
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
         connect(text, &QPlainTextEdit::textChanged, this,

@@ -2,6 +2,8 @@
 
 #include "FormAbout.h"
 #include "Platform.h"
+#include "ReportOutput.h"
+#include "SvgIcon.h"
 #include "Utils.h"
 #include "VistaFuncs.h"
 #include "shell/core/Error.h"
@@ -9,6 +11,7 @@
 #include "shell/core/Utils.h"
 #include "shell/core/WindowBounds.h"
 #include "shell/core/Xml.h"
+#include "shell/platform/InstalledFiles.h"
 #include "shell/platform/UserFolders.h"
 
 #include <QAction>
@@ -123,7 +126,7 @@ TfrmMain::TfrmMain(const TProgramDescription& description, QWidget* parent)
     setFont(f);
     setMinimumSize(description_.MinWidth, description_.MinHeight);
     setWindowTitle(description_.Name);
-    setWindowIcon(QIcon(description_.Icon));
+    setWindowIcon(SvgIcon(description_.Icon));
     if (description_.Driver)
         driver_ = description_.Driver();
 
@@ -166,7 +169,7 @@ TfrmMain::~TfrmMain()
 void TfrmMain::BuildCommands()
 {
     for (const TCommand& c : description_.Commands) {
-        auto* a = new QAction(QIcon(c.Icon), c.Caption, this);
+        auto* a = new QAction(SvgIcon(c.Icon), c.Caption, this);
         a->setObjectName("act" + c.Id);
         QString hint = c.Hint;
         if (description_.HintShowsShortcut && !c.Shortcut.isEmpty())
@@ -490,6 +493,8 @@ void TfrmMain::SetFileName(const std::string& name)
 {
     currentFileName_ = name;
     UpdateCaption();
+    // Report exports go beside the document, under its name.
+    SetReportDocument(!frmBase_ ? std::string() : name.empty() ? folders_.ArchiveFolder + UntitledName() : name);
 }
 
 std::string TfrmMain::UntitledName() const
@@ -588,7 +593,19 @@ void TfrmMain::OpenDocument()
     std::string fileName;
     if (!Platform().OpenFileDialog(options, fileName))
         return;
+    LoadDocument(fileName);
+}
 
+void TfrmMain::OpenFile(const std::string& fileName)
+{
+    RunGuarded([&] {
+        if (CloseDocument())
+            LoadDocument(fileName);
+    });
+}
+
+void TfrmMain::LoadDocument(const std::string& fileName)
+{
     // Unreadable files and XML the reader rejects end here with the reader's message.
     TXmlDocument xml;
     xml.LoadFromFile(fileName);
@@ -679,7 +696,7 @@ void TfrmMain::Calculate()
 
 void TfrmMain::HelpContents()
 {
-    ShellOpen(description_.HelpFile);
+    ShellOpen(HelpTarget(description_.HelpFile));
 }
 
 void TfrmMain::ShowAbout()

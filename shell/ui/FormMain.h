@@ -184,6 +184,9 @@ public:
 
     // Runs a command by id exactly as its button or menu item does.
     void ExecuteCommand(const QString& id);
+    // Opens a document as the Open command does once its dialog has named the file (a
+    // document given on the command line).
+    void OpenFile(const std::string& fileName);
     QAction* Action(const QString& id) const;
 
     void SetStatusText(int panel, const QString& text);
@@ -210,6 +213,7 @@ private:
     bool CloseDocument();
     void NewDocument(const QString& commandId);
     void OpenDocument();
+    void LoadDocument(const std::string& fileName);
     bool SaveDocument(bool asNew);
     void Calculate();
     void HelpContents();

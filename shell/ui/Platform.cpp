@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QUrl>
@@ -159,6 +160,12 @@ bool TQtPlatform::PrintDialog(QPrinter& printer, int pageCount)
     return dialog.exec() == QDialog::Accepted;
 }
 
+bool TQtPlatform::PageSetupDialog(QPrinter& printer)
+{
+    QPageSetupDialog dialog(&printer, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
+
 TMsgResult TScriptedPlatform::MessageBox(const std::string& caption, const std::string& text,
                                          TMsgType type, TMsgButtons buttons)
 {
@@ -208,6 +215,16 @@ bool TScriptedPlatform::PrintDialog(QPrinter& printer, int pageCount)
     // A PDF file stands in for the paper, so that what was printed can be read back.
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(Q(file));
+    return true;
+}
+
+bool TScriptedPlatform::PageSetupDialog(QPrinter& printer)
+{
+    PageSetups.push_back(printer.pageLayout());
+    if (PageSetupAnswers.empty())
+        return false;
+    printer.setPageLayout(PageSetupAnswers.front());
+    PageSetupAnswers.pop_front();
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include "shell/core/MessageType.h"
 
+#include <QPageLayout>
+
 #include <deque>
 #include <string>
 #include <vector>
@@ -39,6 +41,9 @@ public:
     // The modal print dialog over printer, pages 1 to pageCount offered; false when
     // cancelled. On OK the printer is set up as the user chose.
     virtual bool PrintDialog(QPrinter& printer, int pageCount) = 0;
+    // The modal page setup dialog over the printer's page layout; false when cancelled.
+    // On OK the printer holds the layout the user chose.
+    virtual bool PageSetupDialog(QPrinter& printer) = 0;
 };
 
 // The platform in use; the Qt implementation unless a test installed another.
@@ -59,6 +64,7 @@ public:
     bool SaveFileDialog(const TFileDialogOptions& options, std::string& fileName) override;
     bool ShellOpen(const std::string& target, int& code, std::string& reason) override;
     bool PrintDialog(QPrinter& printer, int pageCount) override;
+    bool PageSetupDialog(QPrinter& printer) override;
 };
 
 // Scripted platform for tests: answers come from queues, everything shown is recorded.
@@ -81,6 +87,10 @@ public:
     // cancels. PrintDialogs records the page count each dialog offered.
     std::deque<std::string> PrintAnswers;
     std::vector<int> PrintDialogs;
+    // Page setup dialogs: each answer is the layout the user chooses; none left cancels.
+    // PageSetups records the layout each dialog was opened with.
+    std::deque<QPageLayout> PageSetupAnswers;
+    std::vector<QPageLayout> PageSetups;
 
     TMsgResult MessageBox(const std::string& caption, const std::string& text, TMsgType type,
                           TMsgButtons buttons) override;
@@ -88,6 +98,7 @@ public:
     bool SaveFileDialog(const TFileDialogOptions& options, std::string& fileName) override;
     bool ShellOpen(const std::string& target, int& code, std::string& reason) override;
     bool PrintDialog(QPrinter& printer, int pageCount) override;
+    bool PageSetupDialog(QPrinter& printer) override;
 };
 
 } // namespace shell

@@ -13,6 +13,7 @@
 #include <QPrinter>
 
 #include <exception>
+#include <filesystem>
 #include <optional>
 
 namespace shell {
@@ -39,13 +40,30 @@ std::optional<TPreparedReport> Prepare(const TReportSource& source, const TRepor
     }
 }
 
+std::string g_reportDocument;
+
 std::string ProposedName(const TPreparedReport& report, const char* extension)
 {
+    if (!g_reportDocument.empty())
+        return std::filesystem::path(g_reportDocument).stem().string() + "." + extension;
     std::string base = report.Title.empty() ? "Report" : report.Title;
     for (char& c : base)
         if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|')
             c = '_';
     return base + "." + extension;
+}
+
+// An existing file is replaced only when the user says so; otherwise the dialog comes back
+// with the name chosen, as a desktop save dialog does.
+bool MayReplace(const std::string& fileName)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(fileName, ec))
+        return true;
+    return Platform().MessageBox("Confirm Save As",
+                                 std::filesystem::path(fileName).filename().string() +
+                                     " already exists.\nDo you want to replace it?",
+                                 TMsgType::Warning, TMsgButtons::YesNo) == TMsgResult::Yes;
 }
 
 // Asks for the file, writes it through `save` and opens it with its associated program.
@@ -57,9 +75,18 @@ void ExportTo(const TPreparedReport& report, const char* title, const char* exte
     options.DefaultExt = extension;
     options.Filter = filter;
     options.FileName = ProposedName(report, extension);
+    if (!g_reportDocument.empty())
+        options.InitialDir = std::filesystem::path(g_reportDocument).parent_path().string() + "/";
     std::string fileName;
-    if (!Platform().SaveFileDialog(options, fileName) || fileName.empty())
-        return;
+    for (;;) {
+        if (!Platform().SaveFileDialog(options, fileName) || fileName.empty())
+            return;
+        if (MayReplace(fileName))
+            break;
+        std::filesystem::path chosen(fileName);
+        options.InitialDir = chosen.parent_path().string() + "/";
+        options.FileName = chosen.filename().string();
+    }
     try {
         save(report, fileName);
     } catch (const std::exception& e) {
@@ -74,6 +101,11 @@ void ExportTo(const TPreparedReport& report, const char* title, const char* exte
 }
 
 } // namespace
+
+void SetReportDocument(const std::string& documentFile)
+{
+    g_reportDocument = documentFile;
+}
 
 void ExportPreparedReportAsText(const TPreparedReport& report)
 {

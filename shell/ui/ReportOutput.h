@@ -6,6 +6,8 @@
 
 #include "shell/core/ReportData.h"
 
+#include <string>
+
 namespace shell {
 
 struct TPreparedReport;
@@ -18,11 +20,17 @@ struct TReportOptions {
 void PreviewReport(const TReportSource& source, const TReportOptions& options = {});
 // The print dialog, then the printer chosen there (the default printer unless changed).
 void PrintReport(const TReportSource& source);
-// Asks for a file name, writes the plain text (replacing an existing file without
-// asking) and opens the file with its associated program.
+// Asks for a file name (an existing file is replaced only when the user says so), writes
+// the plain text and opens the file with its associated program.
 void ExportReportAsText(const TReportSource& source);
 // The same for a PDF file.
 void ExportReportAsPdf(const TReportSource& source);
+
+// The document the report commands run for, as the main window keeps it: its file, or the
+// untitled name in the Archive folder for a document never saved. The export dialogs open
+// in its folder and propose its name with ".txt" or ".pdf". Empty (no main window): the
+// report's title is proposed.
+void SetReportDocument(const std::string& documentFile);
 
 // The export steps on a report already prepared (the preview's export buttons).
 void ExportPreparedReportAsText(const TPreparedReport& report);

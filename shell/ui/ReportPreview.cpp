@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPageLayout>
-#include <QPageSetupDialog>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -278,8 +277,7 @@ void TfrmReportPreview::PageSetupCommand()
                                         QMarginsF(report_.MarginLeft, report_.MarginTop, report_.MarginRight,
                                                   report_.MarginBottom),
                                         QPageLayout::Millimeter));
-    QPageSetupDialog dialog(printer_.get(), this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!Platform().PageSetupDialog(*printer_))
         return;
     QPageLayout layout = printer_->pageLayout();
     QSizeF size = layout.pageSize().size(QPageSize::Millimeter);

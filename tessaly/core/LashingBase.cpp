@@ -82,7 +82,7 @@ const shell::TFieldTable<TParticulars>& ParticularsFields()
     };
     auto list = [](const char* element, int P::*member, const char* control, const char* report,
                    const std::vector<std::string>& items) {
-        return shell::Field(element, K::Ordinal, member).Names(control, report).List(items).In("CargoParticulars");
+        return shell::Field(element, K::Ordinal, member).Names(control, report).Selection(items).In("CargoParticulars");
     };
     static const shell::TFieldTable<P> table = {
         shell::Field("ShipName", K::Text, &P::ShipName).Names("txtShipName", "VesselName").In("ShipParticulars"),

@@ -2,8 +2,8 @@
 
 #include "tessaly/report/LashingReport.h"
 
-#include "shell/core/ReportData.h"
 #include "shell/core/Folders.h"
+#include "shell/core/ReportData.h"
 #include "shell/ui/Binder.h"
 #include "shell/ui/Grid.h"
 #include "shell/ui/NumberEdit.h"
@@ -18,11 +18,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextEdit>
-#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>

@@ -126,7 +126,9 @@ TEST(Binder, EditsReachTheDocumentAndMarkOrRecalculate)
     EXPECT_EQ(form.Find<QLineEdit>("txtWeight")->text(), "100.000 t");
 }
 
-TEST(Binder, AFieldWithoutItsControlIsAnErrorInTheForm)
+// Mistakes in a form fail when it is built, not when a user types: a field without its
+// control, or a text control for a number the user would type.
+TEST(Binder, MismatchedControlsAreErrorsInTheForm)
 {
     struct TEmptyForm : shell::TDocumentForm {
         void SaveVoyage(const std::string&) override {}
@@ -136,6 +138,11 @@ TEST(Binder, AFieldWithoutItsControlIsAnErrorInTheForm)
     shell::TBinder binder(&form, {});
     TSample doc;
     EXPECT_THROW(binder.Bind(doc, SampleFields(), {}), std::logic_error);
+
+    auto* line = new QLineEdit(&form);
+    line->setObjectName("txtLength");
+    const shell::TFieldTable<TSample> length = {*shell::ByControl(SampleFields(), "txtLength")};
+    EXPECT_THROW(binder.Bind(doc, length, {}), std::logic_error);
 }
 
 } // namespace

@@ -109,6 +109,10 @@ TEST(Fields, UnreadableValuesNameTheirElement)
         {"<S><Name>x</Name><Length>1</Length><Count>1.5</Count></S>", "", "(element Count)"},
         {"<S><Name>x</Name><Length>1</Length><Count>1</Count><Position>3</Position></S>", "",
          "Invalid Position: 3 (expected -1 to 2)"},
+        // An enumeration has no "nothing selected".
+        {"<S><Name>x</Name><Length>1</Length><Count>1</Count><Position>-1</Position><Loading>True</Loading>"
+         "<Shape>-1</Shape></S>",
+         "", "Invalid Shape: -1 (expected 0 to 1)"},
         {"<S><Draft>1</Draft></S>", "Row 2, ", "Element 'Date' not found (Row 2, element Date)"},
         {"<S><Draft>x</Draft><Date/></S>", "Row 2, ", "(Row 2, element Draft)"},
     };

@@ -54,9 +54,9 @@ inline const shell::TFieldTable<TSample>& SampleFields()
             shell::Field("Name", K::Text, &S::Name).Names("txtName", "VesselName").In("Voyage"),
             shell::Field("Length", K::Float, &S::Length).Names("txtLength", "Length").Shown("m", "0.00 m").Limits(0.0).In("Voyage"),
             shell::Field("Count", K::Integer, &S::Count).Names("spnCount").Limits(0.0, 200.0).In("Voyage"),
-            shell::Field("Position", K::Ordinal, &S::Position).Names("cmbPosition", "Position").List({"Low", "Mid", "High"}).In("Voyage"),
+            shell::Field("Position", K::Ordinal, &S::Position).Names("cmbPosition", "Position").Selection({"Low", "Mid", "High"}).In("Voyage"),
             shell::Field("Loading", K::Bool, &S::Loading).Names("ckLoading").In("Voyage"),
-            shell::Field("Shape", K::Ordinal, &S::Shape).In("Voyage"),
+            shell::Field("Shape", K::Ordinal, &S::Shape).List({"Fine", "Box"}).In("Voyage"),
             shell::Field("", K::Float, &S::Weight).Names("txtWeight", "Weight").Shown("t", "0.000 t;-0.000 t").IsComputed(),
         };
         for (auto& r : shell::Nested(&S::Initial, ReadingFields(), "1", "InitialSurvey"))

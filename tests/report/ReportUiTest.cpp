@@ -125,9 +125,11 @@ TEST_F(ReportUi, TextExportReplacesTheFileAndOpensIt)
     const std::string out = Path("report.txt");
     WriteFile(out, "an older export, much longer than the new one\n" + std::string(3000, '-'));
     platform_.FileAnswers = {out};
+    platform_.Answers = {TMsgResult::Yes}; // the file exists: the user agrees to replace it
     TReportSource s = BallastSource(3);
     ExportReportAsText(s);
-    EXPECT_TRUE(platform_.Messages.empty());
+    ASSERT_EQ(platform_.Messages.size(), 1u);
+    EXPECT_EQ(platform_.Messages[0].Text, "report.txt already exists.\nDo you want to replace it?");
     ASSERT_EQ(platform_.Dialogs.size(), 1u);
     EXPECT_EQ(platform_.Dialogs[0].Title, "Export to Text");
     EXPECT_EQ(platform_.Dialogs[0].DefaultExt, "txt");
@@ -186,11 +188,53 @@ TEST_F(ReportUi, PrintGoesThroughThePrintDialog)
     EXPECT_EQ(QApplication::topLevelWidgets().size(), 0);
 }
 
+// Page setup in the preview: the dialog opens on the report's own paper; a layout chosen
+// there lays the report out again on that paper, a cancelled one changes nothing.
+TEST_F(ReportUi, PageSetupLaysTheReportOutAgain)
+{
+    const QPageLayout landscape(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                                QPageLayout::Millimeter);
+    struct Case {
+        bool answer;
+        bool landscapeAfter;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.answer ? "landscape chosen" : "cancelled");
+        platform_.PageSetups.clear();
+        platform_.PageSetupAnswers.clear();
+        if (c.answer)
+            platform_.PageSetupAnswers = {landscape};
+        int pagesBefore = 0;
+        int pagesAfter = 0;
+        bool landscapeAfter = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* preview = qobject_cast<TfrmReportPreview*>(QApplication::activeModalWidget())) {
+                pagesBefore = static_cast<int>(preview->Report().Pages.size());
+                preview->findChild<QAction*>("actPageSetup")->trigger();
+                pagesAfter = static_cast<int>(preview->Report().Pages.size());
+                landscapeAfter = preview->Report().Landscape;
+                preview->reject();
+            }
+        });
+        PreviewReport(BallastSource(90));
+        ASSERT_EQ(platform_.PageSetups.size(), 1u);
+        EXPECT_EQ(platform_.PageSetups[0].orientation(), QPageLayout::Portrait);
+        EXPECT_EQ(landscapeAfter, c.landscapeAfter);
+        if (c.answer) {
+            EXPECT_GT(pagesAfter, pagesBefore); // fewer rows fit on a landscape page
+        } else {
+            EXPECT_EQ(pagesAfter, pagesBefore);
+        }
+        EXPECT_TRUE(platform_.Messages.empty());
+    }
+}
+
 TEST_F(ReportUi, PreviewOpensAtRealSizeWithItsCommands)
 {
     for (bool quick : {true, false}) {
         bool seen = false;
         const std::string out = Path("from-preview.txt");
+        fs::remove(out); // a file already there would bring the replace question
         platform_.FileAnswers = {out};
         QTimer::singleShot(0, [&] {
             auto* preview = qobject_cast<TfrmReportPreview*>(QApplication::activeModalWidget());

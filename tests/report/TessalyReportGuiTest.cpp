@@ -62,6 +62,7 @@ TEST_F(TessalyReportGui, EveryReportCommandRunsTheEngine)
 
         // Export: the text of the method's template, then the file is opened.
         const std::string out = templates + "../export.txt";
+        fs::remove(out); // a file already there would bring the replace question
         platform.FileAnswers = {out};
         main->ExecuteCommand("ExportReport");
         EXPECT_TRUE(platform.Messages.empty()) << platform.Messages[0].Text;

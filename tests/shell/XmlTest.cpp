@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <fcntl.h>
 #include <functional>
 #include <set>
 #include <sys/stat.h>
@@ -456,6 +457,10 @@ TEST(XmlSave, TargetKinds)
 TEST(XmlSave, KilledSaveLeavesNothing)
 {
     TempDir dir;
+    const int probe = open(dir.Path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0)
+        GTEST_SKIP() << "no anonymous temporary files on this file system: the named fallback is used";
+    close(probe);
     WriteAll(dir.File("a.xml"), "old");
     for (const std::string& target : {dir.File("a.xml"), dir.File("b.xml")}) {
         const pid_t child = fork();
@@ -606,6 +611,8 @@ TEST(XmlReader, RecordsWithTheirFields)
     for (size_t r = 0; r < 3; ++r) {
         EXPECT_EQ(records.Record(r).Name(), "Waypoints");
         EXPECT_EQ(records.Field(r, 0).ValueAsString(), rows[r].Id) << r;
+        EXPECT_TRUE(records.Has(r, 0));
+        EXPECT_EQ(records.Has(r, 1), rows[r].Name != nullptr) << r;
         if (rows[r].Name)
             EXPECT_EQ(records.Field(r, 1).ValueAsString(), rows[r].Name) << r;
         else
