@@ -21,7 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string_view text = fuzz::AsText(data, size);
     Write(marovin::TextToNumber(text));
-    marovin::TrimText(text);
     try {
         Write(marovin::ParseLatitude(text));
     } catch (const marovin::EConvertError&) {

@@ -54,6 +54,10 @@ std::string CutText(std::string text, size_t size)
         // A character starts at every byte that is not a UTF-8 continuation byte.
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
             if (count == size) {
+                // The readers trim values: a cut that ends in blanks or control characters
+                // drops them too, or the text would change between a save and the next open.
+                while (i > 0 && static_cast<unsigned char>(text[i - 1]) <= ' ')
+                    --i;
                 text.resize(i);
                 return text;
             }

@@ -425,7 +425,11 @@ TReportTemplate ParseReportTemplate(const std::string& text, const std::string& 
                 std::string size = r.Word("paper size");
                 if (!PaperSize(size, t.PageWidth, t.PageHeight)) {
                     // "Page 210 x 297": a custom size in mm
-                    TTokenReader custom(Tokenize(head.substr(head.find(size))));
+                    // A quoted paper name is not in the line as written: no custom size either.
+                    size_t at = head.find(size);
+                    if (at == std::string::npos)
+                        throw Error("write the paper as A4, A3, A5, Letter, Legal or <width> x <height>");
+                    TTokenReader custom(Tokenize(head.substr(at)));
                     t.PageWidth = custom.Number("page width", 50, 2000);
                     if (!SameText(custom.Word("'x'"), "x"))
                         throw Error("write the paper as A4, A3, A5, Letter, Legal or <width> x <height>");

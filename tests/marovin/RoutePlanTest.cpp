@@ -304,6 +304,9 @@ TEST(RoutePlan, TextsAreCutToTheirFieldSizes)
     EXPECT_EQ(CutText("abc", 2), "ab");
     EXPECT_EQ(CutText("\u00E5\u00E6\u00F8x", 3), "\u00E5\u00E6\u00F8"); // characters, not bytes
     EXPECT_EQ(CutText("short", 30), "short");
+    // Found by fuzzing: a cut ending in a blank or a carriage return kept it, and the next
+    // open trimmed it away, so a saved library read back otherwise.
+    EXPECT_EQ(CutText("ab \r cd", 4), "ab");
 
     TRoutePlan plan;
     plan.Init();

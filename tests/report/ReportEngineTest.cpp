@@ -96,6 +96,8 @@ TEST(ReportTemplate, FaultsNameTheLineAndWhatIsWrong)
         {"Band Body Height 5\n  Text 0 0 10 5 Size 900: x", "line 2: font size 900 is out of range (4 to 72)"},
         {"Stretch all", "line 1: unknown keyword 'Stretch' (keywords: Report, Page, Margins, Font, Band, Text, Line, Box)"},
         {"Report \"x\"", "the template has no bands"},
+        // Found by fuzzing: a quoted paper name ended the program with std::out_of_range.
+        {"Page \"a\"\"b\"\nBand Body Height 5", "line 1: write the paper as A4, A3, A5, Letter, Legal or <width> x <height>"},
     };
     for (const auto& c : cases) {
         try {

@@ -92,3 +92,18 @@ TEST_F(IniFixture, UnwritableFileRaisesTheWriteError)
         EXPECT_EQ(std::string(e.what()), "Unable to write to " + dir + "/missing-folder/Tessaly.ini");
     }
 }
+
+// Found by fuzzing: a value line ending in a stray carriage return ("Top=112\r\r\n")
+// read as no value, but read as 112 once any write had rewritten the file, so writing
+// one key changed another. Control characters at the ends of a value are blanks.
+TEST_F(IniFixture, StrayCarriageReturnIsABlankAndSurvivesAWrite)
+{
+    fs::copy_file(ORVANEL_TEST_DATA "/shell/settings/stray-carriage-return.ini", file);
+    TIniFile ini(file);
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Top", -1), 112);
+    ini.WriteInteger("MainForm", "Width", 800);
+    TIniFile again(file);
+    EXPECT_EQ(again.ReadInteger("MainForm", "Top", -1), 112);
+    EXPECT_EQ(again.ReadInteger("MainForm", "Width", 0), 800);
+    EXPECT_EQ(again.ReadString("Database", "DataBase", "default.xml"), "default.xml");
+}
