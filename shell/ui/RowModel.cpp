@@ -56,10 +56,10 @@ TRowModel::TRowModel(TAccess access, std::vector<TColumn> columns, std::vector<c
                      QObject* parent)
     : TGridModel(
           [&] {
-              std::vector<TColumnSpec> specs;
+              std::vector<TColumnSpec> definitions;
               for (size_t i = 0; i < columns.size(); ++i)
-                  specs.push_back(SpecOf(columns[i], fields[i]));
-              return specs;
+                  definitions.push_back(SpecOf(columns[i], fields[i]));
+              return definitions;
           }(),
           parent),
       access_(std::move(access)), descriptors_(std::move(columns)), fields_(std::move(fields))
