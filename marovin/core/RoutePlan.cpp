@@ -184,7 +184,17 @@ bool TRoutePlan::CalcDistAndBearing()
     const size_t count = tblRouteDetails.size();
     if (count < 2)
         return false;
+    // The table's order is the route's, and the file keeps it by these numbers: number
+    // every waypoint before any leg, so that a position that stops the legs halfway never
+    // leaves numbers that reorder the route when it is saved and opened again.
     bool touched = false;
+    for (size_t i = 0; i < count; ++i) {
+        int& ordNumber = tblRouteDetails[i].OrdNumber;
+        if (ordNumber != static_cast<int>(i + 1)) {
+            ordNumber = static_cast<int>(i + 1);
+            touched = true;
+        }
+    }
     try {
         TGeoPosition p1 = MakePosition(tblRouteDetails[0].Latitude, tblRouteDetails[0].Longitude);
         for (size_t i = 0; i < count; ++i) {

@@ -299,6 +299,27 @@ TEST(RoutePlan, InvalidPositionStopsTheCalculationWithLegsBeforeItKept)
     EXPECT_EQ(plan.tblRoute.Distance, 999); // the totals are not reached
 }
 
+TEST(RoutePlan, RouteOrderSurvivesACalculationStoppedByAPosition)
+{
+    // Rows in table order but not yet numbered; the third holds a latitude beyond 90.
+    TempFolder tmp;
+    TRoutePlan plan;
+    plan.Init();
+    for (const char* name : {"A", "B", "C", "D"})
+        plan.tblRouteDetails.push_back(Wp(name, 10, 10));
+    plan.tblRouteDetails[2].Latitude = 95;
+    EXPECT_THROW(plan.CalculateAll(), EConvertError);
+    plan.WriteRoutePlan(tmp.Path() + "r.mvx");
+
+    TRoutePlan reopened;
+    reopened.OpenVoyage(tmp.Path() + "r.mvx");
+    ASSERT_EQ(reopened.tblRouteDetails.size(), 4u);
+    std::string order;
+    for (const TRouteWaypoint& wp : reopened.tblRouteDetails)
+        order += wp.WpName;
+    EXPECT_EQ(order, "ABCD");
+}
+
 TEST(RoutePlan, TextsAreCutToTheirFieldSizes)
 {
     EXPECT_EQ(CutText("abc", 2), "ab");
