@@ -6,12 +6,14 @@
 
 #include "shell/core/Error.h"
 
+#include "tests/common/TempFolder.h"
+#include "tests/common/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,34 +22,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testing_support::ReadBytes;
+using testing_support::TTempFolder;
+
 const std::string kData = std::string(ORVANEL_TEST_DATA) + "/marovin/";
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::random_device rd;
-        path_ = fs::temp_directory_path() / ("marovin-timing-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(path_);
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string Path() const { return path_.string() + "/"; }
-
-private:
-    fs::path path_;
-};
 
 TEST(PassageTiming, DepartureTimesAreReadWithTheirZone)
 {
@@ -195,7 +173,7 @@ TEST(PassageTiming, NoFiguresWithoutBothValuesOrBeyondTheCalendar)
 
 TEST(PassageTiming, StoredAfterTheRouteValuesOnlyWhenSet)
 {
-    TempFolder tmp;
+    TTempFolder tmp;
     TRoutePlan plan;
     plan.OpenVoyage(kData + "route.mvx");
     plan.CalculateAll();
@@ -203,25 +181,25 @@ TEST(PassageTiming, StoredAfterTheRouteValuesOnlyWhenSet)
     // Set: two elements after WpCount, read back as written.
     SetPassageTiming(plan.tblRoute, 12.5, "2026-12-12 08:00+0100");
     EXPECT_EQ(plan.tblRoute.DepartureTime, "2026-12-12T08:00:00+01:00");
-    plan.WriteRoutePlan(tmp.Path() + "timed.mvx");
-    EXPECT_EQ(ReadFile(tmp.Path() + "timed.mvx"), ReadFile(kData + "route-timed.mvx"));
+    plan.WriteRoutePlan(tmp.File("timed.mvx"));
+    EXPECT_EQ(ReadBytes(tmp.File("timed.mvx")), ReadBytes(kData + "route-timed.mvx"));
     TRoutePlan reopened;
-    reopened.OpenVoyage(tmp.Path() + "timed.mvx");
+    reopened.OpenVoyage(tmp.File("timed.mvx"));
     EXPECT_EQ(reopened.tblRoute.PlannedSpeed, 12.5);
     EXPECT_EQ(reopened.tblRoute.DepartureTime, "2026-12-12T08:00:00+01:00");
 
     // Cleared again: the file is byte for byte the one written before timing existed.
     SetPassageTiming(plan.tblRoute, 0, "");
-    plan.WriteRoutePlan(tmp.Path() + "plain.mvx");
-    EXPECT_EQ(ReadFile(tmp.Path() + "plain.mvx"), ReadFile(kData + "route.mvx"));
-    reopened.OpenVoyage(tmp.Path() + "plain.mvx");
+    plan.WriteRoutePlan(tmp.File("plain.mvx"));
+    EXPECT_EQ(ReadBytes(tmp.File("plain.mvx")), ReadBytes(kData + "route.mvx"));
+    reopened.OpenVoyage(tmp.File("plain.mvx"));
     EXPECT_EQ(reopened.tblRoute.PlannedSpeed, 0);
     EXPECT_EQ(reopened.tblRoute.DepartureTime, "");
 
     // One of the two alone is kept too.
     SetPassageTiming(plan.tblRoute, 9, "");
-    plan.WriteRoutePlan(tmp.Path() + "speed.mvx");
-    reopened.OpenVoyage(tmp.Path() + "speed.mvx");
+    plan.WriteRoutePlan(tmp.File("speed.mvx"));
+    reopened.OpenVoyage(tmp.File("speed.mvx"));
     EXPECT_EQ(reopened.tblRoute.PlannedSpeed, 9);
     EXPECT_FALSE(CalcPassageTiming(reopened.tblRoute, reopened.tblRouteDetails).Valid);
 

@@ -7,26 +7,23 @@
 #include "shell/core/ReportEngine.h"
 #include "shell/core/ReportText.h"
 
+#include "tests/common/TempFolder.h"
+#include "tests/common/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 using namespace marovin;
 
 namespace {
 
-const std::string kData = std::string(ORVANEL_TEST_DATA) + "/marovin/";
+using testing_support::ReadBytes;
+using testing_support::TTempFolder;
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+const std::string kData = std::string(ORVANEL_TEST_DATA) + "/marovin/";
 
 // Compares with the expected file; ORVANEL_UPDATE_EXPECTED rewrites it after a
 // deliberate change (read the difference before committing it).
@@ -35,7 +32,7 @@ void ExpectFile(const std::string& text, const std::string& expectedName)
     const std::string path = kData + expectedName;
     if (std::getenv("ORVANEL_UPDATE_EXPECTED"))
         std::ofstream(path, std::ios::binary) << text;
-    EXPECT_EQ(text, ReadFile(path)) << expectedName;
+    EXPECT_EQ(text, ReadBytes(path)) << expectedName;
 }
 
 TEST(RouteCsv, FieldsAreQuotedWhereSpreadsheetsNeedIt)
@@ -95,7 +92,7 @@ TEST(RouteReport, PassageTimingPrintsOnlyWhereSet)
         EXPECT_TRUE(ds.Rows.empty()) << ds.UserName;
     const std::string plain = ReportText(plan);
     EXPECT_EQ(plain.find("PASSAGE TIMING"), std::string::npos);
-    EXPECT_EQ(plain, ReadFile(std::string(ORVANEL_TEST_DATA) + "/report/expected/RepRoute.txt"));
+    EXPECT_EQ(plain, ReadBytes(std::string(ORVANEL_TEST_DATA) + "/report/expected/RepRoute.txt"));
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include "shell/core/Error.h"
 #include "shell/core/Xml.h"
 
+#include "tests/common/TempFolder.h"
+#include "tests/common/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
 using namespace marovin;
@@ -23,40 +25,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kData = std::string(ORVANEL_TEST_DATA) + "/marovin/";
+using testing_support::ReadBytes;
+using testing_support::TTempFolder;
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+const std::string kData = std::string(ORVANEL_TEST_DATA) + "/marovin/";
 
 void WriteFile(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
 }
-
-// A fresh folder for the test, removed afterwards; paths end in "/".
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::random_device rd;
-        path_ = fs::temp_directory_path() / ("marovin-test-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(path_);
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string Path() const { return path_.string() + "/"; }
-
-private:
-    fs::path path_;
-};
 
 TRouteWaypoint Wp(const std::string& name, double lat, double lon, int routeWpId = 0)
 {
@@ -87,16 +64,16 @@ TEST(RoutePlan, InitFillsTheNewRouteDefaults)
 
 TEST(RoutePlan, RoutePlanAndLibraryFilesAreByteExact)
 {
-    TempFolder tmp;
+    TTempFolder tmp;
     TRoutePlan plan;
     plan.OpenVoyage(kData + "route.mvx");
     plan.CalculateAll();
-    plan.WriteRoutePlan(tmp.Path() + "route.mvx");
-    EXPECT_EQ(ReadFile(tmp.Path() + "route.mvx"), ReadFile(kData + "route.mvx"));
+    plan.WriteRoutePlan(tmp.File("route.mvx"));
+    EXPECT_EQ(ReadBytes(tmp.File("route.mvx")), ReadBytes(kData + "route.mvx"));
 
     plan.OpenLibrary(kData + "library.xml");
-    plan.SaveLibrary(tmp.Path() + "library.xml");
-    EXPECT_EQ(ReadFile(tmp.Path() + "library.xml"), ReadFile(kData + "library.xml"));
+    plan.SaveLibrary(tmp.File("library.xml"));
+    EXPECT_EQ(ReadBytes(tmp.File("library.xml")), ReadBytes(kData + "library.xml"));
 
     // Values as read: entities, the carriage returns of the charts, empty texts.
     EXPECT_EQ(plan.tblRoute.Description, "Via the \"Dover Strait\" & Ushant TSS");
@@ -111,10 +88,10 @@ TEST(RoutePlan, RoutePlanAndLibraryFilesAreByteExact)
 
 TEST(RoutePlan, NewRoutePlanSavesHeaderRouteAndDefaults)
 {
-    TempFolder tmp;
+    TTempFolder tmp;
     TRoutePlan plan;
     plan.Init();
-    plan.WriteRoutePlan(tmp.Path() + "new.mvx");
+    plan.WriteRoutePlan(tmp.File("new.mvx"));
     const std::string expected =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
         "<RoutePlan>\r\n"
@@ -135,32 +112,32 @@ TEST(RoutePlan, NewRoutePlanSavesHeaderRouteAndDefaults)
         "    <WpCount>0</WpCount>\r\n"
         "  </Route>\r\n"
         "</RoutePlan>\r\n";
-    EXPECT_EQ(ReadFile(tmp.Path() + "new.mvx"), expected);
+    EXPECT_EQ(ReadBytes(tmp.File("new.mvx")), expected);
 
     // An empty library is a root without children and reopens empty.
-    plan.SaveLibrary(tmp.Path() + "empty.xml");
-    EXPECT_EQ(ReadFile(tmp.Path() + "empty.xml"),
+    plan.SaveLibrary(tmp.File("empty.xml"));
+    EXPECT_EQ(ReadBytes(tmp.File("empty.xml")),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Library></Library>\r\n");
     plan.NewLibraryContent();
-    plan.OpenLibrary(tmp.Path() + "empty.xml");
+    plan.OpenLibrary(tmp.File("empty.xml"));
     EXPECT_TRUE(plan.tblLibrary.empty());
 }
 
 TEST(RoutePlan, SavingNumbersWaypointsByPositionAndKeepsSixDigits)
 {
-    TempFolder tmp;
+    TTempFolder tmp;
     TRoutePlan plan;
     plan.Init();
     plan.AddRouteWaypoint(Wp("A", 10, 10, 7));
     plan.AddRouteWaypoint(Wp("B", 11, -122.205833333, 2));
     plan.AddRouteWaypoint(Wp("C", 12, 10, 5));
     plan.CalculateAll();
-    plan.WriteRoutePlan(tmp.Path() + "r.mvx");
-    const std::string text = ReadFile(tmp.Path() + "r.mvx");
+    plan.WriteRoutePlan(tmp.File("r.mvx"));
+    const std::string text = ReadBytes(tmp.File("r.mvx"));
     EXPECT_NE(text.find("<Longitude>-122.206</Longitude>"), std::string::npos);
 
     TRoutePlan reopened;
-    reopened.OpenVoyage(tmp.Path() + "r.mvx");
+    reopened.OpenVoyage(tmp.File("r.mvx"));
     ASSERT_EQ(reopened.tblRouteDetails.size(), 3u);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(reopened.tblRouteDetails[i].RouteWpId, i + 1);
@@ -302,17 +279,17 @@ TEST(RoutePlan, InvalidPositionStopsTheCalculationWithLegsBeforeItKept)
 TEST(RoutePlan, RouteOrderSurvivesACalculationStoppedByAPosition)
 {
     // Rows in table order but not yet numbered; the third holds a latitude beyond 90.
-    TempFolder tmp;
+    TTempFolder tmp;
     TRoutePlan plan;
     plan.Init();
     for (const char* name : {"A", "B", "C", "D"})
         plan.tblRouteDetails.push_back(Wp(name, 10, 10));
     plan.tblRouteDetails[2].Latitude = 95;
     EXPECT_THROW(plan.CalculateAll(), EConvertError);
-    plan.WriteRoutePlan(tmp.Path() + "r.mvx");
+    plan.WriteRoutePlan(tmp.File("r.mvx"));
 
     TRoutePlan reopened;
-    reopened.OpenVoyage(tmp.Path() + "r.mvx");
+    reopened.OpenVoyage(tmp.File("r.mvx"));
     ASSERT_EQ(reopened.tblRouteDetails.size(), 4u);
     std::string order;
     for (const TRouteWaypoint& wp : reopened.tblRouteDetails)
@@ -434,8 +411,8 @@ TEST(RoutePlan, OpenAsTheProgramDoes)
 
 TEST(RoutePlan, LibraryIsLoadedAtCreationFromPathDefaultOrNew)
 {
-    TempFolder tmp;
-    const std::string folder = tmp.Path();
+    TTempFolder tmp;
+    const std::string folder = tmp.Path() + "/";
     TRoutePlan plan;
     plan.WaypointsFolder = folder;
 
@@ -478,9 +455,9 @@ TEST(RoutePlan, LibraryIsLoadedAtCreationFromPathDefaultOrNew)
 
 TEST(RoutePlan, DamagedLibraryIsNotOverwrittenBySavingTheRoute)
 {
-    TempFolder tmp;
-    const std::string folder = tmp.Path();
-    const std::string damaged = ReadFile(kData + "broken/bad-wpid.xml");
+    TTempFolder tmp;
+    const std::string folder = tmp.Path() + "/";
+    const std::string damaged = ReadBytes(kData + "broken/bad-wpid.xml");
     WriteFile(folder + "default.xml", damaged);
     TRoutePlan plan;
     plan.WaypointsFolder = folder;
@@ -490,7 +467,7 @@ TEST(RoutePlan, DamagedLibraryIsNotOverwrittenBySavingTheRoute)
     plan.Init();
     plan.SaveVoyage(folder + "route.mvx");
     EXPECT_TRUE(fs::exists(folder + "route.mvx"));
-    EXPECT_EQ(ReadFile(folder + "default.xml"), damaged);
+    EXPECT_EQ(ReadBytes(folder + "default.xml"), damaged);
 
     // Once the user changes the library, saving writes it as it now stands.
     TLibraryWaypoint wp;
@@ -506,29 +483,29 @@ TEST(RoutePlan, DamagedLibraryIsNotOverwrittenBySavingTheRoute)
 
 TEST(RoutePlan, OpenLibraryCommandChecksRootCopiesOnceAndKeepsTheChosenPath)
 {
-    TempFolder waypoints, elsewhere;
+    TTempFolder waypoints, elsewhere;
     TRoutePlan plan;
-    plan.WaypointsFolder = waypoints.Path();
-    plan.LibraryFileName = waypoints.Path() + "default.xml";
+    plan.WaypointsFolder = waypoints.Path() + "/"; // folder paths end in "/"
+    plan.LibraryFileName = waypoints.File("default.xml");
     plan.NewLibraryContent();
 
     EXPECT_EQ(plan.OpenLibraryFile(kData + "route.mvx"), "Unknown file format: " + kData + "route.mvx");
-    EXPECT_EQ(plan.LibraryFileName, waypoints.Path() + "default.xml");
+    EXPECT_EQ(plan.LibraryFileName, waypoints.File("default.xml"));
     EXPECT_EQ(plan.tblLibrary.size(), 1u);
 
-    const std::string chosen = elsewhere.Path() + "Coast.xml";
+    const std::string chosen = elsewhere.File("Coast.xml");
     fs::copy_file(kData + "library.xml", chosen);
     EXPECT_EQ(plan.OpenLibraryFile(chosen), "");
     EXPECT_EQ(plan.LibraryFileName, chosen); // the chosen file, not the copy
     EXPECT_EQ(plan.tblLibrary.size(), 5u);
-    EXPECT_EQ(ReadFile(waypoints.Path() + "Coast.xml"), ReadFile(chosen));
+    EXPECT_EQ(ReadBytes(waypoints.File("Coast.xml")), ReadBytes(chosen));
 
     // The copy is never overwritten; later saves go to the chosen file.
     plan.DeleteLibraryWaypoint(0);
     plan.SaveCurrentLibrary();
     EXPECT_EQ(plan.OpenLibraryFile(chosen), "");
     EXPECT_EQ(plan.tblLibrary.size(), 4u);
-    EXPECT_EQ(ReadFile(waypoints.Path() + "Coast.xml"), ReadFile(kData + "library.xml"));
+    EXPECT_EQ(ReadBytes(waypoints.File("Coast.xml")), ReadBytes(kData + "library.xml"));
 
     // A library that fails to load keeps the previous library and its path.
     EXPECT_THROW(plan.OpenLibraryFile(kData + "broken/bad-wpid.xml"), shell::Error);
@@ -537,14 +514,14 @@ TEST(RoutePlan, OpenLibraryCommandChecksRootCopiesOnceAndKeepsTheChosenPath)
 
     // New Library: the path is the Waypoints folder + the trimmed name + ".xml".
     plan.NewLibrary(" Pacific ");
-    EXPECT_EQ(plan.LibraryFileName, waypoints.Path() + "Pacific.xml");
+    EXPECT_EQ(plan.LibraryFileName, waypoints.File("Pacific.xml"));
     EXPECT_EQ(plan.tblLibrary.size(), 1u);
 }
 
 TEST(RoutePlan, LibraryWaypointsAreFoundAtAnyDepthInAnyLetterCase)
 {
-    TempFolder tmp;
-    WriteFile(tmp.Path() + "nested.xml",
+    TTempFolder tmp;
+    WriteFile(tmp.File("nested.xml"),
               "<library><Group><WAYPOINTS><wpid>9</wpid><WPNAME> Deep </WPNAME><latitude>1,5</latitude>"
               "<Longitude> -2 </Longitude><Description/></WAYPOINTS></Group>"
               "<Waypoints><Description>d</Description><Longitude>4</Longitude><Latitude>3</Latitude>"
@@ -552,7 +529,7 @@ TEST(RoutePlan, LibraryWaypointsAreFoundAtAnyDepthInAnyLetterCase)
               "<Extra><Waypoints><WpId>5</WpId><WpName>Inner</WpName><Latitude>-1.234E-3</Latitude>"
               "<Longitude>0</Longitude><Description>x</Description></Waypoints></Extra></Waypoints></library>");
     TRoutePlan plan;
-    plan.OpenLibrary(tmp.Path() + "nested.xml");
+    plan.OpenLibrary(tmp.File("nested.xml"));
     ASSERT_EQ(plan.tblLibrary.size(), 3u);
     EXPECT_EQ(plan.tblLibrary[0].WpId, 2); // the first WpId of a record counts
     EXPECT_EQ(plan.tblLibrary[0].WpName, "Outer");
@@ -566,7 +543,7 @@ TEST(RoutePlan, LibraryWaypointsAreFoundAtAnyDepthInAnyLetterCase)
 
 TEST(RoutePlan, LibraryNumbersReadBackExactlyAsTheXmlLayerReadsThem)
 {
-    TempFolder tmp;
+    TTempFolder tmp;
     TRoutePlan plan;
     std::mt19937_64 random(42);
     std::uniform_real_distribution<double> lat(-90, 90), lon(-180, 180), tiny(-1e-3, 1e-3);
@@ -580,9 +557,9 @@ TEST(RoutePlan, LibraryNumbersReadBackExactlyAsTheXmlLayerReadsThem)
     }
     std::sort(plan.tblLibrary.begin(), plan.tblLibrary.end(),
               [](const TLibraryWaypoint& a, const TLibraryWaypoint& b) { return a.WpId < b.WpId; });
-    plan.SaveLibrary(tmp.Path() + "l.xml");
+    plan.SaveLibrary(tmp.File("l.xml"));
     TRoutePlan reopened;
-    reopened.OpenLibrary(tmp.Path() + "l.xml");
+    reopened.OpenLibrary(tmp.File("l.xml"));
     ASSERT_EQ(reopened.tblLibrary.size(), plan.tblLibrary.size());
     for (size_t i = 0; i < plan.tblLibrary.size(); ++i) {
         const TLibraryWaypoint& a = plan.tblLibrary[i];
