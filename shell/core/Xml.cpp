@@ -53,6 +53,86 @@ pugi::xml_node AppendElement(pugi::xml_node parent, std::string_view name)
     return parent.append_child(std::string(name).c_str());
 }
 
+// New elements are copies of a prototype element of the same name, kept in the document
+// under a holder element after the root. A copy shares the prototype's name instead of
+// allocating its own, and holds its text itself (as a leaf read from a file does) rather
+// than in a child node: half the nodes and memory of building each leaf from scratch,
+// which makes writing a large document faster. The writer walks from the root only, so
+// the holder is never written; its name is one no parsed element can have.
+constexpr std::string_view kPrototypesName = " prototypes";
+
+// Whether the terminated name `a` is exactly `name`.
+inline bool SameName(const char* a, std::string_view name)
+{
+    for (char c : name)
+        if (*a++ != c)
+            return false;
+    return *a == 0;
+}
+
+// The prototype of an element named exactly `name` in the document of `anyNode`, made on
+// first use; none when pugixml's parser does not take the name as one element's (the
+// caller then builds the element itself). `hint` is the prototype the caller expects:
+// records are written field by field in the same order, and the prototypes are made in
+// that order, so the one after the last used is nearly always the next one wanted.
+pugi::xml_node Prototype(pugi::xml_node anyNode, std::string_view name, pugi::xml_node hint)
+{
+    if (SameName(hint.name(), name))
+        return hint;
+    if (name.empty() || name.size() > 256)
+        return {};
+    pugi::xml_node document = anyNode.root();
+    pugi::xml_node holder = document.last_child();
+    if (!SameName(holder.name(), kPrototypesName))
+        holder = document.append_child(kPrototypesName.data());
+    for (pugi::xml_node p = holder.first_child(); p; p = p.next_sibling())
+        if (SameName(p.name(), name))
+            return p;
+    // "<name>x</name>": an element that holds its text itself.
+    char text[2 * 256 + 8];
+    char* t = text;
+    *t++ = '<';
+    std::memcpy(t, name.data(), name.size());
+    t += name.size();
+    std::memcpy(t, ">x</", 4);
+    t += 4;
+    std::memcpy(t, name.data(), name.size());
+    t += name.size();
+    *t++ = '>';
+    const pugi::xml_node before = holder.last_child();
+    const bool parsed = holder.append_buffer(text, static_cast<size_t>(t - text), pugi::parse_embed_pcdata,
+                                             pugi::encoding_utf8);
+    pugi::xml_node made = before ? before.next_sibling() : holder.first_child();
+    if (parsed && made && !made.next_sibling() && made.type() == pugi::node_element && SameName(made.name(), name) &&
+        !made.first_child() && !made.first_attribute() && std::strcmp(made.value(), "x") == 0)
+        return made;
+    // Not a name the parser reads as one element: whatever it made goes again.
+    while (made) {
+        const pugi::xml_node next = made.next_sibling();
+        holder.remove_child(made);
+        made = next;
+    }
+    return {};
+}
+
+// Appends an element named `name` holding `text` (empty: no text). `hint` is as for
+// Prototype; it becomes the prototype used, none when none was.
+pugi::xml_node NewElement(pugi::xml_node parent, std::string_view name, std::string_view text, pugi::xml_node& hint)
+{
+    hint = Prototype(parent, name, hint);
+    if (hint) {
+        pugi::xml_node element = parent.append_copy(hint);
+        if (element) {
+            element.text().set(text.data(), text.size()); // the shared "x" is replaced, never changed
+            return element;
+        }
+    }
+    pugi::xml_node element = AppendElement(parent, name);
+    if (!text.empty())
+        element.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
+    return element;
+}
+
 } // namespace
 
 std::string TXmlNode::Name() const
@@ -63,7 +143,12 @@ std::string TXmlNode::Name() const
 TXmlNode TXmlNode::NodeNew(std::string_view name)
 {
     RequireNode();
-    return TXmlNode(AppendElement(node_, name));
+    // Siblings of one kind are appended in a row (the records of a table): this element's
+    // prototype stays the hint here, and the new element's fields follow it.
+    TXmlNode element(NewElement(node_, name, {}, next_));
+    if (next_)
+        element.next_ = next_.next_sibling();
+    return element;
 }
 
 void TXmlNode::SetText(std::string_view name, std::string_view text)
@@ -76,9 +161,9 @@ void TXmlNode::SetText(std::string_view name, std::string_view text)
             break;
         }
     if (!leaf) {
-        leaf = AppendElement(node_, name);
-        if (!text.empty())
-            leaf.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
+        NewElement(node_, name, text, next_);
+        if (next_)
+            next_ = next_.next_sibling();
         return;
     }
     while (leaf.first_child())
@@ -227,7 +312,7 @@ public:
                 const uint64_t bit = uint64_t{1} << k;
                 if (!(out_.found_[record.Row] & bit) && NameIs(nodeName, fields_[k])) {
                     out_.found_[record.Row] |= bit;
-                    out_.nodes_[record.Row * (fields_.size() + 1) + 1 + k] = TXmlNode(node);
+                    out_.nodes_[record.Row * (fields_.size() + 1) + 1 + k] = node;
                     break;
                 }
             }
@@ -235,7 +320,7 @@ public:
         if (NameIs(nodeName, name_)) {
             open_.push_back({out_.found_.size(), level});
             out_.found_.push_back(0);
-            out_.nodes_.push_back(TXmlNode(node));
+            out_.nodes_.push_back(node);
             out_.nodes_.resize(out_.nodes_.size() + fields_.size());
         }
         return true;

@@ -97,14 +97,17 @@ private:
     const char* TextPtr() const;
 
     pugi::xml_node node_;
+    // The prototype of the element this handle is expected to append next (see Xml.cpp);
+    // only a guess that saves a search, never needed for the result.
+    pugi::xml_node next_;
 };
 
 // What FindRecords found: for each record, the record element and its field elements.
 class TXmlNode::TRecords {
 public:
     size_t size() const { return nodes_.size() / (fieldCount_ + 1); }
-    TXmlNode Record(size_t row) const { return nodes_[row * (fieldCount_ + 1)]; }
-    TXmlNode Field(size_t row, size_t field) const { return nodes_[row * (fieldCount_ + 1) + 1 + field]; }
+    TXmlNode Record(size_t row) const { return TXmlNode(nodes_[row * (fieldCount_ + 1)]); }
+    TXmlNode Field(size_t row, size_t field) const { return TXmlNode(nodes_[row * (fieldCount_ + 1) + 1 + field]); }
     // Whether the record has that field (the same as testing Field, without a call into
     // the tree).
     bool Has(size_t row, size_t field) const { return (found_[row] >> field) & 1; }
@@ -112,7 +115,7 @@ public:
 private:
     friend class TXmlNode;
     size_t fieldCount_ = 0;
-    std::vector<TXmlNode> nodes_;  // per record: the record, then its fields
+    std::vector<pugi::xml_node> nodes_; // per record: the record, then its fields
     std::vector<uint64_t> found_;  // per record: bit k set when field k was found
 };
 
