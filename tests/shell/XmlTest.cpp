@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <functional>
 #include <set>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -656,6 +658,15 @@ TEST(XmlReader, RecordsWithTheirFields)
             EXPECT_FALSE(records.Field(r, 1)) << r;
     }
     EXPECT_EQ(doc.Root().FindNodes("Waypoints").size(), 3u) << "the same records FindNodes finds";
+
+    // Visited in order, each with all its fields: the second record's number comes after
+    // the record nested in it.
+    std::vector<std::string> visited;
+    doc.Root().VisitRecords("waypoints", fields, [&](const TXmlNode::TRecords& found, size_t row) {
+        visited.push_back(std::to_string(row) + ":" + found.Field(row, 0).ValueAsString() + ":" +
+                          (found.Has(row, 1) ? found.Field(row, 1).ValueAsString() : "-"));
+    });
+    EXPECT_EQ(visited, (std::vector<std::string>{"0:1:A", "1:2:B", "2:3:-"}));
 }
 
 // A value written over one read from a file replaces it (a leaf read from a file holds
