@@ -16,6 +16,7 @@
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -370,12 +371,23 @@ __attribute__((target("avx2"))) size_t SkipPlainAvx2(const unsigned char* p, siz
     return i; // the last bytes are the caller's (no SSE code may run before the return)
 }
 
+// Whether the processor and the system support AVX2, asked once, on the first document
+// judged (the compiler's own test would run its detection whenever a program starts).
+bool HasAvx2()
+{
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || !(ecx & bit_OSXSAVE) || !(ecx & bit_AVX))
+        return false;
+    unsigned xcrLow = 0, xcrHigh = 0;
+    __asm__("xgetbv" : "=a"(xcrLow), "=d"(xcrHigh) : "c"(0));
+    if ((xcrLow & 0x6) != 0x6) // the system saves the XMM and YMM registers
+        return false;
+    return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & bit_AVX2);
+}
+
 size_t SkipPlain(const unsigned char* p, size_t i, size_t n)
 {
-    static const bool avx2 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
+    static const bool avx2 = HasAvx2();
     if (avx2) {
         i = SkipPlainAvx2(p, i, n);
         if (n - i >= 32)
