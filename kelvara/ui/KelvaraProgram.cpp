@@ -2,6 +2,10 @@
 
 #include "kelvara/core/Program.h"
 #include "kelvara/core/Survey.h"
+#include "kelvara/ui/FormAutoImperial.h"
+#include "kelvara/ui/FormAutoMetric.h"
+#include "kelvara/ui/FormManualImperial.h"
+#include "kelvara/ui/FormManualMetric.h"
 #include "shell/ui/Platform.h"
 
 namespace kelvara {
@@ -16,6 +20,24 @@ void ShowNotAvailable(const char* what)
 {
     shell::Platform().MessageBox("", std::string(what) + " is not available in this version.",
                                  shell::TMsgType::Information, shell::TMsgButtons::OK);
+}
+
+QString KindText(int state)
+{
+    switch (static_cast<TProgramState>(state)) {
+    case TProgramState::psManualMetric: return "Manual Metric";
+    case TProgramState::psManualImperial: return "Manual Imperial";
+    case TProgramState::psAutoMetric: return "Auto Metric";
+    case TProgramState::psAutoImperial: return "Auto Imperial";
+    case TProgramState::psEmpty: break;
+    }
+    return {};
+}
+
+TfrmBase* SurveyForm(shell::TfrmMain& main)
+{
+    // Every document form of this program is a survey form.
+    return static_cast<TfrmBase*>(main.frmBase());
 }
 
 class TKelvaraDriver : public shell::TProgramDriver {
@@ -35,17 +57,36 @@ public:
 
     // The survey is opened by the same function as kelvara-cli's, which names a ship file
     // that is gone ("Can't find file: ") and refuses a file that is no survey ("Can't load
-    // file: "); both are this program's own error boxes.
+    // file: "); then the form of its kind is set up over it.
     std::unique_ptr<shell::TDocumentForm> OpenForm(shell::TfrmMain& main, const shell::TXmlDocument& xml,
-                                                   const std::string&, int&) override
+                                                   const std::string&, int& kind) override
     {
+        std::unique_ptr<TSurvey> survey;
         try {
-            OpenSurveyDocument(xml, DataFolder(main.Folders()));
+            survey = OpenSurveyDocument(xml, DataFolder(main.Folders()));
         } catch (const shell::Error& e) {
             throw shell::TOpenRefused(e.what());
         }
-        ShowNotAvailable("The survey form");
-        return nullptr;
+        const TProgramState state = survey->MState;
+        const bool manual = survey->IsManual();
+        std::unique_ptr<TfrmBase> form = CreateSurveyForm(state, main.Folders(), &main, std::move(survey));
+        TSurvey& s = form->Survey();
+        form->SetupUI(s.IsMetric());
+        form->SetupGrid(manual);
+        form->SetupLcfCaption(s.LcfType);
+        if (manual)
+            form->SetTextBoxes(TPerpCorrection::pcManual, true, s.IsListCorrection);
+        else
+            form->SetTextBoxes(s.PerpCorrection, false, s.IsListCorrection);
+        form->InitOpen();
+        kind = static_cast<int>(state);
+        return form;
+    }
+
+    void ShowDocumentStatus(shell::TfrmMain& main) override
+    {
+        main.SetStatusText(1, KindText(main.CurrentKind()));
+        main.SetStatusText(2, SurveyForm(main)->Survey().IsLoading ? "Loading" : "Discharging");
     }
 
     void ClearDocumentStatus(shell::TfrmMain& main) override
@@ -64,6 +105,52 @@ public:
 };
 
 } // namespace
+
+std::unique_ptr<TfrmBase> CreateSurveyForm(TProgramState state, const shell::TFolders& folders, QWidget* owner,
+                                           std::unique_ptr<TSurvey> survey)
+{
+    switch (state) {
+    case TProgramState::psManualMetric: return std::make_unique<TfrmManualMetric>(folders, owner, std::move(survey));
+    case TProgramState::psManualImperial:
+        return std::make_unique<TfrmManualImperial>(folders, owner, std::move(survey));
+    case TProgramState::psAutoMetric: return std::make_unique<TfrmAutoMetric>(folders, owner, std::move(survey));
+    case TProgramState::psAutoImperial: return std::make_unique<TfrmAutoImperial>(folders, owner, std::move(survey));
+    case TProgramState::psEmpty: break;
+    }
+    throw shell::Error("Unknown survey");
+}
+
+std::unique_ptr<TfrmBase> NewSurveyForm(const TNewSurveyChoices& choices, const shell::TFolders& folders,
+                                        QWidget* owner)
+{
+    const TProgramState state = choices.ProgramState;
+    std::unique_ptr<TfrmBase> form = CreateSurveyForm(state, folders, owner);
+    form->SetupUI(IsMetricState(state));
+    TSurvey& s = form->Survey();
+    s.MState = state;
+    s.IsLoading = choices.IsLoading;
+    s.IsListCorrection = choices.IsListCorrection;
+    if (IsManualState(state)) {
+        s.ShipShape = choices.ShipShape;
+        s.LcfType = choices.LcfType;
+        s.MctType = choices.MctType;
+        s.PerpCorrection = TPerpCorrection::pcManual;
+        s.PathToDB = "None";
+        s.TableDensity = 1.025;
+        form->SetupGrid(true);
+        form->SetupLcfCaption(s.LcfType);
+        form->SetTextBoxes(TPerpCorrection::pcManual, true, s.IsListCorrection);
+        form->InitNew();
+    } else {
+        s.PathToDB = choices.PathToDB;
+        s.PerpCorrection = choices.PerpCorrection;
+        form->SetupGrid(false);
+        form->SetTextBoxes(s.PerpCorrection, false, s.IsListCorrection);
+        form->InitNew(); // the ship's particulars, options (LcfType among them) and tanks
+        form->SetupLcfCaption(s.LcfType);
+    }
+    return form;
+}
 
 shell::TProgramDescription Description()
 {
