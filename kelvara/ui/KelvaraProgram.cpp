@@ -4,8 +4,12 @@
 #include "kelvara/core/Survey.h"
 #include "kelvara/ui/FormAutoImperial.h"
 #include "kelvara/ui/FormAutoMetric.h"
+#include "kelvara/ui/FormAutoProperties.h"
 #include "kelvara/ui/FormManualImperial.h"
 #include "kelvara/ui/FormManualMetric.h"
+#include "kelvara/ui/FormManualProperties.h"
+#include "kelvara/ui/FormNewAuto.h"
+#include "kelvara/ui/FormNewManual.h"
 #include "shell/ui/Platform.h"
 
 namespace kelvara {
@@ -42,10 +46,37 @@ TfrmBase* SurveyForm(shell::TfrmMain& main)
 
 class TKelvaraDriver : public shell::TProgramDriver {
 public:
-    std::unique_ptr<shell::TDocumentForm> CreateNew(shell::TfrmMain&, const QString&, int&) override
+    // The new-survey dialog of the command, then the form set up from its choices; nothing
+    // when the dialog is cancelled.
+    std::unique_ptr<shell::TDocumentForm> CreateNew(shell::TfrmMain& main, const QString& commandId,
+                                                    int& kind) override
     {
-        ShowNotAvailable("The survey form");
-        return nullptr;
+        TNewSurveyChoices choices;
+        if (commandId == "NewAuto") {
+            TfrmNewAuto dialog(DataFolder(main.Folders()), &main);
+            if (dialog.exec() != QDialog::Accepted)
+                return nullptr;
+            choices.ProgramState = dialog.ProgramState;
+            choices.IsLoading = dialog.IsLoading;
+            choices.IsListCorrection = dialog.IsListCorrection;
+            choices.PerpCorrection = dialog.PerpCorrection;
+            choices.PathToDB = dialog.PathToDB;
+        } else if (commandId == "NewManual") {
+            TfrmNewManual dialog(&main);
+            if (dialog.exec() != QDialog::Accepted)
+                return nullptr;
+            choices.ProgramState = dialog.ProgramState;
+            choices.IsLoading = dialog.IsLoading;
+            choices.IsListCorrection = dialog.IsListCorrection;
+            choices.ShipShape = dialog.ShipShape;
+            choices.LcfType = dialog.LcfType;
+            choices.MctType = dialog.MctType;
+        } else {
+            return nullptr;
+        }
+        std::unique_ptr<TfrmBase> form = NewSurveyForm(choices, main.Folders(), &main);
+        kind = static_cast<int>(choices.ProgramState);
+        return form;
     }
 
     // The header as the survey's reader reads it: Contents, CalcMethod, Loading (and the
@@ -95,12 +126,58 @@ public:
         main.SetStatusText(2, "");
     }
 
-    void ExecuteCommand(shell::TfrmMain&, const QString& id) override
+    void ExecuteCommand(shell::TfrmMain& main, const QString& id) override
     {
         if (id == "ShipManager")
             ShowNotAvailable("The ship manager");
-        else if (id == "Properties")
-            ShowNotAvailable("The survey properties dialog");
+        else if (id == "Properties" && main.frmBase())
+            Properties(main);
+    }
+
+    // The survey's options in their dialog; on OK they go back into the survey and the
+    // editors follow them. The survey is recalculated either way; the recalculation, not
+    // the dialog, marks it changed.
+    void Properties(shell::TfrmMain& main)
+    {
+        TfrmBase* form = SurveyForm(main);
+        TSurvey& s = form->Survey();
+        bool confirmed = false;
+        if (s.IsManual()) {
+            TfrmManualProperties dialog(&main);
+            dialog.IsMetric = s.IsMetric();
+            dialog.IsLoading = s.IsLoading;
+            dialog.IsListCorrection = s.IsListCorrection;
+            dialog.ShipShape = s.ShipShape;
+            dialog.LcfType = s.LcfType;
+            dialog.MctType = s.MctType;
+            dialog.Init();
+            confirmed = dialog.exec() == QDialog::Accepted;
+            if (confirmed) {
+                s.IsLoading = dialog.IsLoading;
+                s.IsListCorrection = dialog.IsListCorrection;
+                s.ShipShape = dialog.ShipShape;
+                s.LcfType = dialog.LcfType;
+                s.MctType = dialog.MctType;
+                form->SetupLcfCaption(s.LcfType);
+                form->SetTextBoxes(TPerpCorrection::pcManual, true, s.IsListCorrection);
+            }
+        } else {
+            TfrmAutoProperties dialog(&main);
+            dialog.IsLoading = s.IsLoading;
+            dialog.IsListCorrection = s.IsListCorrection;
+            dialog.PerpCorrection = s.PerpCorrection;
+            dialog.Init();
+            confirmed = dialog.exec() == QDialog::Accepted;
+            if (confirmed) {
+                s.IsLoading = dialog.IsLoading;
+                s.IsListCorrection = dialog.IsListCorrection;
+                s.PerpCorrection = dialog.PerpCorrection;
+                form->SetTextBoxes(s.PerpCorrection, false, s.IsListCorrection);
+            }
+        }
+        if (confirmed)
+            ShowDocumentStatus(main);
+        form->CalculateAll();
     }
 };
 

@@ -462,6 +462,21 @@ TEST_F(SurveyFormTest, SurveyWithItsShipGone)
     EXPECT_EQ(main->StatusText(1), "");
 }
 
+TEST_F(SurveyFormTest, ReportExportedIsTheCommandLinesReport)
+{
+    fs::copy_file(fs::path(ORVANEL_TEMPLATES) / "RepKelvara.fr3", main->Folders().TemplatesFolder + "RepKelvara.fr3");
+    const std::string file = OpenExample(TProgramState::psAutoImperial);
+    ASSERT_NE(Form(), nullptr);
+    const std::string exported = archive + "window.txt";
+    platform.FileAnswers.push_back(exported);
+    main->ExecuteCommand("ExportReport");
+    ASSERT_TRUE(fs::exists(exported));
+    const std::string cli = archive + "cli.txt";
+    ASSERT_EQ(QProcess::execute(KELVARA_CLI, {"export", QString::fromStdString(file), QString::fromStdString(cli)}), 0);
+    EXPECT_EQ(ReadBytes(exported), ReadBytes(cli));
+    EXPECT_NE(ReadBytes(exported).find("Imperial Example"), std::string::npos);
+}
+
 TEST_F(SurveyFormTest, NewerFileLayoutStillOpens)
 {
     main->OpenFile(kelvara_test::DataPath("NewerLayout.kvx"));
