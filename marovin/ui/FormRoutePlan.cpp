@@ -135,10 +135,16 @@ std::string DisplaySpeed(double knots)
 
 } // namespace
 
-// Columns fitted to the grid's width, each taking its share; hidden columns take none.
+// Columns fitted to the grid's width: each column gets the room its widest value (given
+// as a sample text) needs, and the rest of the width is shared out by weight. Hidden
+// columns take none. When even the samples do not fit, the grid scrolls sideways.
 class TColumnFitter : public QObject {
 public:
-    TColumnFitter(QTableView* view, std::vector<double> weights) : QObject(view), view_(view), weights_(std::move(weights))
+    struct TFit {
+        QString Sample; // the widest text the column shows
+        double Weight;  // share of the width left over
+    };
+    TColumnFitter(QTableView* view, std::vector<TFit> fits) : QObject(view), view_(view), fits_(std::move(fits))
     {
         for (int c = 0; c < view->horizontalHeader()->count(); ++c)
             view->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
@@ -147,25 +153,33 @@ public:
     void Fit()
     {
         QHeaderView* header = view_->horizontalHeader();
-        double total = 0;
-        for (int c = 0; c < header->count() && c < static_cast<int>(weights_.size()); ++c)
-            if (!view_->isColumnHidden(c))
-                total += weights_[static_cast<size_t>(c)];
-        const int width = view_->viewport()->width();
-        if (total <= 0 || width <= 0)
-            return;
-        int used = 0;
-        int last = -1;
-        for (int c = 0; c < header->count() && c < static_cast<int>(weights_.size()); ++c) {
+        const QFontMetrics fm = view_->fontMetrics();
+        const int count = std::min(header->count(), static_cast<int>(fits_.size()));
+        std::vector<int> least(static_cast<size_t>(count), 0);
+        int needed = 0;
+        double weights = 0;
+        for (int c = 0; c < count; ++c) {
             if (view_->isColumnHidden(c))
                 continue;
-            const int w = static_cast<int>(width * weights_[static_cast<size_t>(c)] / total);
+            const TFit& f = fits_[static_cast<size_t>(c)];
+            least[static_cast<size_t>(c)] = fm.horizontalAdvance(f.Sample) + 14;
+            needed += least[static_cast<size_t>(c)];
+            weights += f.Weight;
+        }
+        const int spare = std::max(0, view_->viewport()->width() - needed);
+        int used = 0;
+        int last = -1;
+        for (int c = 0; c < count; ++c) {
+            if (view_->isColumnHidden(c))
+                continue;
+            const int w = least[static_cast<size_t>(c)] +
+                          (weights > 0 ? static_cast<int>(spare * fits_[static_cast<size_t>(c)].Weight / weights) : 0);
             header->resizeSection(c, w);
             used += w;
             last = c;
         }
-        if (last >= 0)
-            header->resizeSection(last, header->sectionSize(last) + width - used);
+        if (last >= 0 && spare > 0)
+            header->resizeSection(last, header->sectionSize(last) + (needed + spare) - used);
     }
 
 protected:
@@ -178,7 +192,7 @@ protected:
 
 private:
     QTableView* view_;
-    std::vector<double> weights_;
+    std::vector<TFit> fits_;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -359,7 +373,15 @@ QWidget* TfrmRoutePlan::BuildRouteTab()
     MakeReadOnlyGrid(gvDetails);
     for (const char* hidden : {"colRouteWpId", "colLatitude", "colLongitude", "colRouteId", "colDescription"})
         gvDetails->setColumnHidden(routeModel_->ColumnByName(hidden), true);
-    routeFit_ = new TColumnFitter(gvDetails, {0.9, 2.4, 1.8, 1.9, 1.3, 1.6, 1.0, 2.1, 0, 0, 0, 0, 0});
+    routeFit_ = new TColumnFitter(gvDetails, {{"Wpt", 0.3},
+                                              {"Waypoint", 3},
+                                              {QString::fromUtf8("00\u00B0 00.000' N"), 0.6},
+                                              {QString::fromUtf8("000\u00B0 00.000' E"), 0.6},
+                                              {"Course", 0.4},
+                                              {"00000.00", 0.4},
+                                              {"000:00", 0.2},
+                                              {"0000-00-00 00:00", 0.4},
+                                              {{}, 0}, {{}, 0}, {{}, 0}, {{}, 0}, {{}, 0}});
     connect(gvDetails, &QAbstractItemView::doubleClicked, this,
             [this] { Guarded([this] { btnDetailsEditClick(); }); });
     connect(gvDetails->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
@@ -494,7 +516,11 @@ QWidget* TfrmRoutePlan::BuildLibraryTab()
             });
     for (const char* hidden : {"colLatitude", "colLongitude", "colDescription"})
         gvLibrary->setColumnHidden(libraryModel_->ColumnByName(hidden), true);
-    libraryFit_ = new TColumnFitter(gvLibrary, {1.0, 3.0, 2.0, 2.0, 0, 0, 0});
+    libraryFit_ = new TColumnFitter(gvLibrary, {{"Wp. No.", 0.5},
+                                                {"Waypoint", 3},
+                                                {QString::fromUtf8("00\u00B0 00.000' N"), 1},
+                                                {QString::fromUtf8("000\u00B0 00.000' E"), 1},
+                                                {{}, 0}, {{}, 0}, {{}, 0}});
     connect(libraryModel_, &QAbstractItemModel::modelReset, libraryFit_, [this] { libraryFit_->Fit(); });
     connect(gvLibrary, &QAbstractItemView::doubleClicked, this, [this] { Guarded([this] { btnLibEditClick(); }); });
     connect(gvLibrary->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
