@@ -1,10 +1,13 @@
 #include "ShipList.h"
 
 #include "kelvara/core/DataModule.h"
+#include "shell/core/AtomicFile.h"
 #include "shell/core/Error.h"
+#include "shell/core/Xml.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -46,6 +49,32 @@ std::string ErrorText(const shell::Error& e)
     return text;
 }
 
+void RefuseHugeFile(const std::string& path)
+{
+    std::error_code ec;
+    std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > kMaxShipFileBytes)
+        throw shell::Error("The file is too large for a ship file: " + path);
+}
+
+// Creates `target` with the bytes, failing when a file of that name exists (the check and
+// the creation are one step, "x" mode). A partial file left by a failed write is removed:
+// it is ours, just created.
+bool WriteNewFile(const std::string& target, const std::string& bytes)
+{
+    std::FILE* f = std::fopen(target.c_str(), "wbx");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) {
+        std::error_code ec;
+        fs::remove(target, ec);
+    }
+    return ok;
+}
+
 } // namespace
 
 bool ShipFileNameLess(const std::string& a, const std::string& b)
@@ -79,10 +108,7 @@ std::vector<std::string> TShipListing::FileNames(TShipUnits units) const
 
 TShipEntry ReadShipEntry(const std::string& path)
 {
-    std::error_code ec;
-    std::uintmax_t size = fs::file_size(path, ec);
-    if (!ec && size > kMaxShipFileBytes)
-        throw shell::Error("The file is too large for a ship file: " + path);
+    RefuseHugeFile(path);
 
     TDM dm;
     dm.FillAllTables(path);
@@ -149,6 +175,40 @@ std::string UnreadableShipsMessage(const TShipListing& listing)
     if (listing.Unreadable.size() > named)
         text += "\n\r... and " + std::to_string(listing.Unreadable.size() - named) + " more.";
     return text;
+}
+
+TShipImport ImportShipFile(const std::string& sourcePath, const std::string& dataFolder,
+                           const std::function<bool(int mctType)>& accept)
+{
+    RefuseHugeFile(sourcePath);
+    // The bytes are read once: the copy is the very file that was checked.
+    std::string bytes = shell::ReadRegularFile(sourcePath);
+    shell::TXmlDocument doc;
+    try {
+        doc.LoadFromString(bytes);
+    } catch (const shell::Error& e) {
+        // The reader's own words, with the file named as it names a file it loads.
+        throw shell::Error("Invalid XML in \"" + sourcePath + "\": " + e.Reason(), e.Reason());
+    }
+    if (doc.IsEmpty())
+        throw shell::Error("Unable to load the file: " + sourcePath);
+
+    TShipImport import;
+    import.FileName = fs::path(sourcePath).filename().string();
+    shell::TXmlNode mct = doc.Root().FindNode("MctType");
+    if (!mct)
+        return import;
+    import.MctType = mct.ValueAsInteger() & 0xFF;
+    if (!accept || !accept(import.MctType))
+        return import;
+
+    if (import.FileName.empty() || !WriteNewFile((fs::path(dataFolder) / import.FileName).string(), bytes)) {
+        import.Result = TShipImportResult::CopyFailed;
+        import.Message = "Unable to copy the file: " + sourcePath;
+        return import;
+    }
+    import.Result = TShipImportResult::Imported;
+    return import;
 }
 
 } // namespace kelvara

@@ -6,6 +6,7 @@
 // survey can open. A file that cannot be read does not stop the listing: it is reported
 // with its reason beside the ships that could be read.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,5 +54,29 @@ void InsertShipSorted(std::vector<TShipEntry>& ships, TShipEntry entry);
 
 // One message naming every unreadable file with its reason; empty when there is none.
 std::string UnreadableShipsMessage(const TShipListing& listing);
+
+// What importing a ship file did.
+enum class TShipImportResult {
+    Imported,   // copied into the Data folder
+    Refused,    // not copied: no MctType in the file, or the caller did not accept its value
+    CopyFailed, // accepted, but the copy could not be made (see TShipImport::Message)
+};
+
+struct TShipImport {
+    TShipImportResult Result = TShipImportResult::Refused;
+    std::string FileName; // the file's own name, which it has (or would have) in the Data folder
+    int MctType = -1;     // low 8 bits of the file's first MctType; -1 when the file has none
+    std::string Message;  // CopyFailed: "Unable to copy the file: " + the chosen file's path
+};
+
+// Imports a ship file the user chose (full path) into dataFolder under its own name, never
+// replacing a file there; a file chosen from the Data folder itself therefore fails to copy.
+// The file is read as XML: the reader's shell::Error when it cannot be read or parsed,
+// "Unable to load the file: " + path when it holds no element, and the integer error when
+// the first MctType anywhere in it is not an integer. `accept` gets that MctType's low 8
+// bits and decides whether such a ship is wanted; a file without MctType is refused without
+// asking. Nothing is written unless accepted, and a failed copy leaves no file behind.
+TShipImport ImportShipFile(const std::string& sourcePath, const std::string& dataFolder,
+                           const std::function<bool(int mctType)>& accept);
 
 } // namespace kelvara

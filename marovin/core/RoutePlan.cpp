@@ -413,9 +413,16 @@ size_t TRoutePlan::AddLibraryWaypoint(TLibraryWaypoint wp)
     wp.Description = CutText(wp.Description, kLibraryDescriptionSize);
     auto it = std::upper_bound(tblLibrary.begin(), tblLibrary.end(), wp, ByWpId);
     it = tblLibrary.insert(it, std::move(wp));
+    const size_t index = static_cast<size_t>(it - tblLibrary.begin());
+    try {
+        Changed();
+    } catch (...) {
+        // An append that fails is cancelled: the table is as it was before.
+        tblLibrary.erase(tblLibrary.begin() + static_cast<std::ptrdiff_t>(index));
+        throw;
+    }
     LibraryLoadFailed = false;
-    Changed();
-    return static_cast<size_t>(it - tblLibrary.begin());
+    return index;
 }
 
 void TRoutePlan::EditLibraryWaypoint(size_t index, const std::string& wpName, double latitude, double longitude,
@@ -527,7 +534,13 @@ size_t TRoutePlan::AddRouteWaypoint(TRouteWaypoint wp)
     while (index > 0 && tblRouteDetails[index - 1].OrdNumber > wp.OrdNumber)
         --index;
     tblRouteDetails.insert(tblRouteDetails.begin() + static_cast<std::ptrdiff_t>(index), std::move(wp));
-    Changed();
+    try {
+        Changed();
+    } catch (...) {
+        // An append that fails is cancelled: the table is as it was before.
+        tblRouteDetails.erase(tblRouteDetails.begin() + static_cast<std::ptrdiff_t>(index));
+        throw;
+    }
     return index;
 }
 

@@ -143,7 +143,8 @@ public:
 
     // Index of the first library waypoint with that number, or -1.
     int FindLibraryWaypoint(int wpId) const;
-    // Appends a waypoint in WpId order (texts cut); returns its index.
+    // Appends a waypoint in WpId order (texts cut); returns its index. An append that
+    // fails (the change notification included) leaves the table as it was.
     size_t AddLibraryWaypoint(TLibraryWaypoint wp);
     // Replaces name, position and description of a library waypoint (texts cut).
     void EditLibraryWaypoint(size_t index, const std::string& wpName, double latitude, double longitude,
@@ -172,7 +173,8 @@ public:
     // the library is still recognised after a save and reopen renumbered the route.
     bool HasRouteWaypoint(const std::string& wpName, double latitude, double longitude) const;
     // Appends at the end: OrdNumber = count + 1, RouteId = the header's, no leg values.
-    // RouteWpId is taken from the argument. Returns the index.
+    // RouteWpId is taken from the argument. Returns the index. An append that fails
+    // leaves the table as it was.
     size_t AddRouteWaypoint(TRouteWaypoint wp);
     // Replaces name, position and description, then recalculates.
     void EditRouteWaypoint(size_t index, const std::string& wpName, double latitude, double longitude,

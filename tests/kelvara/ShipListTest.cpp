@@ -153,3 +153,122 @@ TEST(ShipList, ReadShipEntryAndSortedInsert)
         names.push_back(s.FileName);
     EXPECT_EQ(names, (std::vector<std::string>{"a.xml", "B.xml", "b.xml", "C.xml", "D.xml"}));
 }
+
+namespace {
+
+// The ship manager's rule: the four known MctType values.
+bool AnyKnownUnits(int mctType)
+{
+    return mctType >= 0 && mctType <= 3;
+}
+
+} // namespace
+
+TEST(ShipImport, CopiesAcceptedShipsUnderTheirOwnName)
+{
+    TTempFolder temp;
+    std::filesystem::create_directories(temp.Path() + "/chosen");
+    struct Case {
+        const char* name;
+        std::string content;
+        int mctType;                 // what the caller is asked about (-1: not asked)
+        bool accepted;               // the caller's answer
+        kelvara::TShipImportResult result;
+    } cases[] = {
+        {"Metric.xml", kelvara_test::ReadBytes(kelvara_test::DataPath("WorkedExample.xml")), 0, true,
+         kelvara::TShipImportResult::Imported},
+        {"Feet.xml", "<Data><Options><MctType>3</MctType></Options></Data>", 3, true,
+         kelvara::TShipImportResult::Imported},
+        // Only the low 8 bits of the value count.
+        {"Wide.xml", "<Data><Deep><MctType>257</MctType></Deep><MctType>2</MctType></Data>", 1, true,
+         kelvara::TShipImportResult::Imported},
+        {"Unknown.xml", "<Data><MctType>7</MctType></Data>", 7, false, kelvara::TShipImportResult::Refused},
+        {"NoUnits.xml", "<Data><Particulars/></Data>", -1, false, kelvara::TShipImportResult::Refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = temp.Path() + "/chosen/" + c.name;
+        WriteText(source, c.content);
+        int asked = -1;
+        kelvara::TShipImport import = kelvara::ImportShipFile(source, temp.Data(), [&](int mct) {
+            asked = mct;
+            return c.accepted;
+        });
+        EXPECT_EQ(import.Result, c.result);
+        EXPECT_EQ(import.FileName, c.name);
+        EXPECT_EQ(import.MctType, c.mctType);
+        EXPECT_EQ(asked, c.mctType);
+        EXPECT_TRUE(import.Message.empty());
+        const std::string copy = temp.Data() + c.name;
+        if (c.result == kelvara::TShipImportResult::Imported)
+            EXPECT_EQ(kelvara_test::ReadBytes(copy), c.content);
+        else
+            EXPECT_FALSE(std::filesystem::exists(copy));
+    }
+    // An imported metric ship is listed like any other.
+    EXPECT_EQ(ListShips(temp.Data()).FileNames(TShipUnits::Metric), (std::vector<std::string>{"Metric.xml"}));
+}
+
+TEST(ShipImport, NeverReplacesAFileOfTheDataFolder)
+{
+    TTempFolder temp;
+    std::filesystem::create_directories(temp.Path() + "/chosen");
+    WriteShip(temp.Data() + "Ocean.xml", "Ocean in the Data folder", 0);
+    const std::string before = kelvara_test::ReadBytes(temp.Data() + "Ocean.xml");
+    const std::string other = temp.Path() + "/chosen/Ocean.xml";
+    WriteShip(other, "Another Ocean", 2);
+
+    // A file of the same name elsewhere, and the Data folder's own file chosen again.
+    for (const std::string& source : {other, temp.Data() + "Ocean.xml"}) {
+        SCOPED_TRACE(source);
+        kelvara::TShipImport import = kelvara::ImportShipFile(source, temp.Data(), AnyKnownUnits);
+        EXPECT_EQ(import.Result, kelvara::TShipImportResult::CopyFailed);
+        EXPECT_EQ(import.Message, "Unable to copy the file: " + source);
+        EXPECT_EQ(kelvara_test::ReadBytes(temp.Data() + "Ocean.xml"), before);
+    }
+    // A Data folder that is not there takes no copy either.
+    kelvara::TShipImport import = kelvara::ImportShipFile(other, temp.Path() + "/NoData/", AnyKnownUnits);
+    EXPECT_EQ(import.Result, kelvara::TShipImportResult::CopyFailed);
+    EXPECT_EQ(std::filesystem::directory_iterator(temp.Data())->path().filename(), "Ocean.xml");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Data()), {}), 1);
+}
+
+TEST(ShipImport, FilesThatDoNotReadAreErrorsAndNothingIsCopied)
+{
+    TTempFolder temp;
+    struct Case {
+        const char* fixture;
+        const char* expected; // the error's text ("@" stands for the chosen path)
+        bool whole;           // the whole text, or only its start
+    } cases[] = {
+        {"ShipEmpty.xml", "Unable to load the file: @", true},
+        {"NotXml.kvx", "Invalid XML in \"@\": ", false},
+        {"ShipBadInteger.xml", "'0.5' is not a valid integer value", true},
+        {"NoSuchFile.xml", "Cannot open file \"@\"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string source = kelvara_test::DataPath(c.fixture);
+        std::string expected = c.expected;
+        if (size_t at = expected.find('@'); at != std::string::npos)
+            expected.replace(at, 1, source);
+        bool asked = false;
+        try {
+            kelvara::ImportShipFile(source, temp.Data(), [&](int) { return asked = true; });
+            ADD_FAILURE() << "no error";
+        } catch (const shell::Error& e) {
+            const std::string text = e.what();
+            if (c.whole)
+                EXPECT_EQ(text, expected);
+            else
+                EXPECT_EQ(text.rfind(expected, 0), 0u) << text;
+        }
+        EXPECT_FALSE(asked);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(temp.Data()));
+    // A folder or a pipe chosen in the dialog is refused without being opened.
+    ASSERT_EQ(mkfifo(temp.File("pipe.xml").c_str(), 0600), 0);
+    EXPECT_THROW(kelvara::ImportShipFile(temp.File("pipe.xml"), temp.Data(), AnyKnownUnits), shell::Error);
+    EXPECT_THROW(kelvara::ImportShipFile(temp.Data(), temp.Data(), AnyKnownUnits), shell::Error);
+    EXPECT_TRUE(std::filesystem::is_empty(temp.Data()));
+}
