@@ -23,10 +23,15 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
+#include <QComboBox>
+#include <QDialog>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <tuple>
 #include <filesystem>
 #include <fstream>
 
@@ -135,6 +140,31 @@ protected:
         for (const auto& m : platform.Messages)
             out.push_back(m.Text);
         return out;
+    }
+
+    // Runs `act` on the modal dialog the next command opens (the dialog's own boxes and
+    // buttons, found by their names), then lets the command go on.
+    void InDialog(std::function<void(QDialog&)> act)
+    {
+        QTimer::singleShot(0, [act] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            act(*dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+    }
+    static void Type(QDialog& d, const char* box, const QString& text)
+    {
+        auto* edit = d.findChild<QLineEdit*>(box);
+        ASSERT_NE(edit, nullptr) << box;
+        edit->setText(text);
+    }
+    static void Press(QDialog& d, const char* button)
+    {
+        auto* b = d.findChild<QPushButton*>(button);
+        ASSERT_NE(b, nullptr) << button;
+        b->click();
     }
 
     testing_support::TPlatformFake platform;
@@ -650,6 +680,186 @@ TEST_F(RoutePlanWindowTest, GridsAreReadOnly)
     QApplication::sendEvent(Form()->RouteGrid(), &del);
     EXPECT_EQ(Route()->rowCount(), 2);
     EXPECT_TRUE(platform.Messages.empty());
+}
+
+// The insert dialogs write into the tables and stay open: the grid follows each insert
+// while the dialog is open, and the route is calculated when it closes.
+TEST_F(RoutePlanWindowTest, InsertDialogsFillTheRoute)
+{
+    main->ExecuteCommand("NewRoutePlan");
+    Form()->OpenLibrary(kData + "library.xml");
+    std::vector<int> rowsSeen;
+    InDialog([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "New Waypoint");
+        for (auto [name, lat, lon] : {std::tuple{"Alpha", "10N", "10E"}, std::tuple{"Bravo", "11N", "10E"}}) {
+            Type(d, "txtWpName", name);
+            Type(d, "txtLatitude", lat);
+            Type(d, "txtLongitude", lon);
+            Press(d, "btnInsert");
+            rowsSeen.push_back(Route()->rowCount());
+        }
+        Press(d, "btnClose");
+    });
+    Click("btnDetailsNew");
+    EXPECT_TRUE(platform.Messages.empty()) << platform.Messages.front().Text;
+    EXPECT_EQ(rowsSeen, std::vector<int>({1, 2}));
+    EXPECT_EQ(Column("colWpName"), QStringList({"Alpha", "Bravo"}));
+    EXPECT_EQ(Column("colCalcDistance"), QStringList({"60.00", "0.00"}));
+    EXPECT_EQ(Footer(), "Total: 60.00 nm");
+    EXPECT_EQ(Form()->CurrentRouteRow(), 1);
+
+    // Add DB Wpt: picking moves the library's current waypoint; the same library
+    // waypoint is refused the second time.
+    const int picked = Form()->Plan().FindLibraryWaypoint(12);
+    ASSERT_GE(picked, 0);
+    InDialog([&](QDialog& d) {
+        auto* list = d.findChild<QComboBox*>("cmbWpNumber");
+        ASSERT_NE(list, nullptr);
+        list->setCurrentIndex(list->findText("12"));
+        EXPECT_EQ(Form()->CurrentLibraryIndex(), picked);
+        Press(d, "btnInsert");
+        Press(d, "btnInsert");
+    });
+    Click("btnDetailsDBNew");
+    ASSERT_EQ(platform.Messages.size(), 1u);
+    const std::string name = Form()->Plan().tblLibrary[static_cast<size_t>(picked)].WpName;
+    EXPECT_EQ(platform.Messages[0].Text, "Waypoint - " + name + " already exists. Enter new waypoint No.");
+    EXPECT_EQ(Column("colWpName"), QStringList({"Alpha", "Bravo", QString::fromStdString(name)}));
+    EXPECT_EQ(Column("colOrdNumber"), QStringList({"1", "2", "3"}));
+    EXPECT_NE(Cell(1, "colCalcDistance"), "0.00"); // the leg to the added waypoint
+    EXPECT_EQ(Form()->CurrentRouteRow(), 2);
+    EXPECT_EQ(Box("txtLibWpName"), QString::fromStdString(name));
+}
+
+// Edit Wpt fills the dialog from the current waypoint; OK writes it back (and, for the
+// route, recalculates); Close changes nothing.
+TEST_F(RoutePlanWindowTest, EditDialogs)
+{
+    Open({{"A", 10, 10}, {"B", 11, 10}});
+    Form()->SetCurrentRouteRow(1);
+    InDialog([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Waypoint No. 2");
+        EXPECT_EQ(d.findChild<QLineEdit*>("txtWpName")->text(), "B");
+        EXPECT_EQ(d.findChild<QLineEdit*>("txtLatitude")->text(), "11-00.000N");
+        EXPECT_EQ(d.findChild<QLineEdit*>("txtLongitude")->text(), "010-00.000E");
+    });
+    Click("btnDetailsEdit");
+    EXPECT_EQ(main->windowTitle(), "Marovin - route.mvx");
+
+    Form()->SetCurrentRouteRow(1);
+    InDialog([&](QDialog& d) {
+        Type(d, "txtWpName", "  Bravo  ");
+        Type(d, "txtLatitude", "12N");
+        Press(d, "btnSave");
+    });
+    emit Form()->RouteGrid()->doubleClicked(Route()->index(1, 0));
+    EXPECT_EQ(Column("colWpName"), QStringList({"A", "Bravo"}));
+    EXPECT_EQ(Column("colCalcDistance"), QStringList({"120.00", "0.00"}));
+    EXPECT_EQ(Form()->Plan().tblRoute.Distance, 120);
+    EXPECT_EQ(main->windowTitle(), "Marovin - route.mvx*");
+
+    // The library's waypoint: updated, the route's copy untouched.
+    Form()->OpenLibrary(kData + "library.xml");
+    Form()->SetCurrentLibraryIndex(0);
+    const int wpId = Form()->Plan().tblLibrary[0].WpId;
+    InDialog([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QString::fromStdString("Waypoint No. " + std::to_string(wpId)));
+        Type(d, "txtLatitude", "01-30.5S");
+        Press(d, "btnSave");
+    });
+    Click("btnLibEdit");
+    EXPECT_DOUBLE_EQ(Form()->Plan().tblLibrary[0].Latitude, -(1 + 30.5 / 60));
+    EXPECT_EQ(Box("txtLibLatitude"), QString::fromUtf8("01\u00B0 30.500' S"));
+    EXPECT_EQ(Column("colWpName"), QStringList({"A", "Bravo"}));
+}
+
+TEST_F(RoutePlanWindowTest, NewLibraryWaypointsAndNewLibrary)
+{
+    main->ExecuteCommand("NewRoutePlan");
+    InDialog([&](QDialog& d) {
+        Type(d, "txtWpNumber", "7");
+        Type(d, "txtWpName", "Lizard");
+        Type(d, "txtLatitude", "49-57.5N");
+        Type(d, "txtLongitude", "5-12W");
+        Press(d, "btnInsert");
+        EXPECT_EQ(Library()->rowCount(), 2); // shown while the dialog stays open
+    });
+    Click("btnLibNew");
+    EXPECT_EQ(Form()->Plan().tblLibrary.back().WpName, "Lizard");
+    EXPECT_EQ(Route()->rowCount(), 0); // nothing is calculated
+
+    // New Library: the current library is saved first; the name's blanks are trimmed
+    // for the file; cancelling keeps the library.
+    InDialog([](QDialog&) {});
+    Click("btnNewLibrary");
+    EXPECT_EQ(ReadBytes(waypoints + "default.xml").find("Lizard") != std::string::npos, true);
+    EXPECT_EQ(Library()->rowCount(), 2);
+    EXPECT_EQ(main->StatusText(1), "Waypoints Library: default.xml");
+
+    InDialog([&](QDialog& d) {
+        Type(d, "txtLibraryName", " Coast ");
+        Press(d, "btnOK");
+    });
+    Click("btnNewLibrary");
+    EXPECT_EQ(Driver()->LibraryFileName, waypoints + "Coast.xml");
+    EXPECT_EQ(main->StatusText(1), "Waypoints Library: Coast.xml");
+    ASSERT_EQ(Library()->rowCount(), 1);
+    EXPECT_EQ(Box("txtLibWpName"), "Name");
+    EXPECT_FALSE(std::filesystem::exists(waypoints + "Coast.xml")); // written at the next save
+    Click("btnSaveLibrary");
+    EXPECT_TRUE(std::filesystem::exists(waypoints + "Coast.xml"));
+}
+
+// The route and the library go to and come from GPX files, the route to a CSV file.
+TEST_F(RoutePlanWindowTest, ExchangeFiles)
+{
+    main->OpenFile(kData + "route-timed.mvx");
+    ASSERT_NE(Form(), nullptr);
+    Form()->OpenLibrary(kData + "library.xml");
+    auto trigger = [&](const char* action) {
+        auto* a = Form()->findChild<QAction*>(action);
+        ASSERT_NE(a, nullptr) << action;
+        a->trigger();
+    };
+    platform.FileAnswers = {Temp("route.csv")};
+    trigger("actRouteExportCsv");
+    EXPECT_EQ(ReadBytes(Temp("route.csv")), ReadBytes(kData + "route-timed.csv"));
+    EXPECT_EQ(platform.Dialogs.back().DefaultExt, "csv");
+    EXPECT_EQ(platform.Dialogs.back().FileName, "route-timed.csv");
+
+    platform.FileAnswers = {Temp("route.gpx")};
+    trigger("actRouteExportGpx");
+    platform.FileAnswers = {Temp("library.gpx")};
+    trigger("actLibExportGpx");
+    EXPECT_TRUE(platform.Messages.empty()) << platform.Messages.front().Text;
+
+    // The route back from its GPX file: the same waypoints, calculated.
+    const QStringList names = Column("colWpName");
+    const QStringList distances = Column("colCalcDistance");
+    platform.Answers = {TMsgResult::No, TMsgResult::Yes};
+    platform.FileAnswers = {Temp("route.gpx"), Temp("route.gpx")};
+    trigger("actRouteImportGpx");
+    EXPECT_EQ(platform.Messages.back().Text, "Replace the route by the route of route.gpx?");
+    trigger("actRouteImportGpx");
+    EXPECT_EQ(Column("colWpName"), names);
+    EXPECT_EQ(Column("colCalcDistance"), distances);
+
+    // The library's waypoints are added with new numbers.
+    const size_t before = Form()->Plan().tblLibrary.size();
+    platform.Messages.clear();
+    platform.FileAnswers = {Temp("library.gpx")};
+    trigger("actLibImportGpx");
+    EXPECT_EQ(Form()->Plan().tblLibrary.size(), 2 * before);
+    EXPECT_EQ(Texts(), std::vector<std::string>({std::to_string(before) + " waypoints added to the library."}));
+
+    // A file that is not GPX is refused whole.
+    WriteText(Temp("bad.gpx"), "<gpx><wpt lat=\"95\" lon=\"0\"><name>Bad</name></wpt></gpx>");
+    platform.Messages.clear();
+    platform.FileAnswers = {Temp("bad.gpx")};
+    trigger("actLibImportGpx");
+    ASSERT_EQ(platform.Messages.size(), 1u);
+    EXPECT_EQ(platform.Messages[0].Caption, "Marovin");
+    EXPECT_EQ(Form()->Plan().tblLibrary.size(), 2 * before);
 }
 
 } // namespace
