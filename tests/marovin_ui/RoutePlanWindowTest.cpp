@@ -236,6 +236,25 @@ TEST_F(RoutePlanWindowTest, NewRoutePlanShowsTheDefaultsAndTheLibrary)
         EXPECT_NE(Form()->findChild<QPushButton*>(name), nullptr) << name;
 }
 
+// A library the window cannot read when it opens: the error is shown, the window opens
+// all the same, and saving the route plan does not replace the damaged file.
+TEST_F(RoutePlanWindowTest, UnreadableLibraryAtCreation)
+{
+    const std::string broken = "<Library><Waypoints><WpId>x7</WpId></Waypoints></Library>";
+    WriteText(waypoints + "default.xml", broken);
+    main->ExecuteCommand("NewRoutePlan");
+    ASSERT_NE(Form(), nullptr);
+    ASSERT_EQ(platform.Messages.size(), 1u);
+    EXPECT_EQ(platform.Messages[0].Caption, "Marovin");
+    EXPECT_EQ(platform.Messages[0].Type, TMsgType::Error);
+    EXPECT_EQ(main->StatusText(1), "Waypoints Library: default.xml");
+    EXPECT_EQ(Library()->rowCount(), 0);
+    platform.FileAnswers = {Temp("with-broken-library.mvx")};
+    main->ExecuteCommand("SaveAs");
+    EXPECT_TRUE(std::filesystem::exists(Temp("with-broken-library.mvx")));
+    EXPECT_EQ(ReadBytes(waypoints + "default.xml"), broken);
+}
+
 // The route cases through the window: what the grid, its total and the header show after
 // the calculation that follows opening.
 TEST_F(RoutePlanWindowTest, RouteGridAndTotal)
