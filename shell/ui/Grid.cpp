@@ -560,7 +560,9 @@ bool TGridView::DeleteCurrentRow()
 {
     auto* grid = qobject_cast<TGridModel*>(model());
     QModelIndex current = currentIndex();
-    if (!grid || !current.isValid() || current.row() >= grid->NewRowLine())
+    // A grid without a new-row line holds a fixed set of rows (a ship's tanks): none is
+    // appended, none deleted.
+    if (!grid || !grid->HasNewRowLine() || !current.isValid() || current.row() >= grid->NewRowLine())
         return false;
     if (Platform().MessageBox("", "Delete record?", TMsgType::Confirmation, TMsgButtons::OKCancel) !=
         TMsgResult::OK)
@@ -586,7 +588,7 @@ void TGridView::contextMenuEvent(QContextMenuEvent* event)
 {
     QModelIndex index = indexAt(viewport()->mapFrom(this, event->pos()));
     auto* grid = qobject_cast<TGridModel*>(model());
-    if (!grid || !index.isValid() || index.row() >= grid->NewRowLine())
+    if (!grid || !grid->HasNewRowLine() || !index.isValid() || index.row() >= grid->NewRowLine())
         return;
     setCurrentIndex(index.siblingAtColumn(0));
     QMenu menu(this);

@@ -17,10 +17,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusTipEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -80,10 +82,20 @@ TEST(OtherPrograms, KelvaraAndMarovinWindows)
         EXPECT_EQ(platform.Messages[0].Type, TMsgType::Error);
         EXPECT_EQ(kelvara.frmBase(), nullptr);
 
+        // New shows the new-survey dialog; cancelled, no survey opens.
+        bool asked = false;
+        QTimer::singleShot(0, &kelvara, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                asked = true;
+                dialog->reject();
+            }
+        });
         kelvara.ExecuteCommand("NewManual");
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(kelvara.frmBase(), nullptr);
         kelvara.ExecuteCommand("ShipManager");
-        EXPECT_EQ(platform.Messages.size(), 3u);
-        EXPECT_EQ(platform.Messages[2].Type, TMsgType::Information);
+        EXPECT_EQ(platform.Messages.size(), 2u);
+        EXPECT_EQ(platform.Messages[1].Type, TMsgType::Information);
         EXPECT_EQ(kelvara.windowTitle(), "Kelvara");
     }
     {
