@@ -47,8 +47,9 @@ public:
     TSurvey& Survey() { return *survey_; }
     const TSurvey& Survey() const { return *survey_; }
 
-    // A new survey (the options set by the main window): fills it and attaches the
-    // recalculation. An opened survey (read by OpenVoyage): attaches the recalculation.
+    // A new survey, filled by the concrete form (its InitNew calls this one last), or an
+    // opened one (after OpenVoyage; loads the ship of an automatic survey read by the
+    // form's own OpenVoyage): shows it and attaches the recalculation.
     virtual void InitNew();
     virtual void InitOpen();
     void ExportAsText() override;

@@ -201,6 +201,24 @@ TEST_F(SurveyNewTest, NewManualImperialSurvey)
     EXPECT_EQ(Caption(), "Kelvara - Untitled.kvx*");
 }
 
+TEST_F(SurveyNewTest, OptionsChangedBeforeAnyReadingMarkTheSurveyChanged)
+{
+    Answer<TfrmNewManual>({});
+    main->ExecuteCommand("NewManual");
+    ASSERT_NE(Form(), nullptr);
+    main->ExecuteCommand("Calculate"); // nothing to compute: no readings yet
+    main->SetDirty(false);
+    // Confirmed without a change: nothing to save.
+    Answer<TfrmManualProperties>({});
+    main->ExecuteCommand("Properties");
+    EXPECT_EQ(Caption(), "Kelvara - Untitled.kvx");
+    // Discharging, with nothing computed yet: closing must ask.
+    Answer<TfrmManualProperties>([](TfrmManualProperties* d) { Click(d, "rgCondition_1"); });
+    main->ExecuteCommand("Properties");
+    EXPECT_EQ(main->StatusText(2), "Discharging");
+    EXPECT_EQ(Caption(), "Kelvara - Untitled.kvx*");
+}
+
 TEST_F(SurveyNewTest, CancelledNewLeavesNoSurvey)
 {
     Answer<TfrmNewAuto>({}, false);
