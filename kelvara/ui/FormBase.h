@@ -109,6 +109,7 @@ private:
     bool recalculating_ = false;
     bool needsInitOpen_ = false; // OpenVoyage read the file; InitOpen loads the ship
     QSet<QString> watched_;
+    QWidget* typing_ = nullptr; // the watched editor whose change runs the recalculation
     // Every bound editor with its field, in the order of the survey's field table.
     std::vector<std::pair<const shell::TField<TSurvey>*, QWidget*>> shown_;
 
