@@ -89,7 +89,7 @@ void TXmlNode::SetText(std::string_view name, std::string_view text)
 
 void TXmlNode::WriteString(std::string_view name, std::string_view value)
 {
-    if (std::optional<TXmlCharFault> fault = FindXmlCharFault(value))
+    if (std::optional<TXmlCharFault> fault = FindXmlCharFault(value, TXmlText::Value))
         throw Error("Cannot store the value of '" + std::string(name) + "': " + fault->What + ".", fault->What);
     SetText(name, value);
 }
@@ -142,7 +142,7 @@ private:
 void TXmlNode::SetAttribute(std::string_view name, std::string_view value)
 {
     RequireNode();
-    if (std::optional<TXmlCharFault> fault = FindXmlCharFault(value))
+    if (std::optional<TXmlCharFault> fault = FindXmlCharFault(value, TXmlText::Value))
         throw Error("Cannot store the value of '" + std::string(name) + "': " + fault->What + ".", fault->What);
     const std::string text(value);
     for (pugi::xml_attribute a = node_.first_attribute(); a; a = a.next_attribute())

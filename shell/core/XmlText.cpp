@@ -365,7 +365,7 @@ std::optional<TXmlCharFault> CheckReference(std::string_view bytes, size_t start
 
 } // namespace
 
-std::optional<TXmlCharFault> FindXmlCharFault(std::string_view bytes)
+std::optional<TXmlCharFault> FindXmlCharFault(std::string_view bytes, TXmlText text)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
@@ -386,6 +386,10 @@ std::optional<TXmlCharFault> FindXmlCharFault(std::string_view bytes)
         }
         const unsigned char b = p[i];
         if (b == '&') {
+            if (text == TXmlText::Value) {
+                ++i;
+                continue;
+            }
             size_t next = i + 1;
             if (std::optional<TXmlCharFault> fault = CheckReference(bytes, i, next))
                 return fault;

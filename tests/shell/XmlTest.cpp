@@ -193,6 +193,8 @@ TEST(XmlRoundTrip, StringsAndLineBreaksSurvive)
     rec.WriteString("Lines", "first\r\nsecond\rthird\nfourth");
     rec.WriteString("Padded", "  keep me  ");
     rec.WriteString("Greek", "\xCE\xB1\xCE\xB2 \xC2\xB0");
+    // Text that only looks like a character reference is text: a file holds it as "&amp;#1;".
+    rec.WriteString("Literal", "Hold &#1; &#x0;");
     doc.SaveToFile(dir.File("a.xml"));
     const std::string first = ReadAll(dir.File("a.xml"));
 
@@ -203,6 +205,7 @@ TEST(XmlRoundTrip, StringsAndLineBreaksSurvive)
     EXPECT_EQ(r.ReadString("Lines"), "first\r\nsecond\rthird\nfourth");
     EXPECT_EQ(r.ReadString("Padded"), "keep me");
     EXPECT_EQ(r.ReadString("Greek"), "\xCE\xB1\xCE\xB2 \xC2\xB0");
+    EXPECT_EQ(r.ReadString("Literal"), "Hold &#1; &#x0;");
 
     back.SaveToFile(dir.File("b.xml"));
     TXmlDocument again;
