@@ -195,9 +195,10 @@ bool TRoutePlan::CalcDistAndBearing()
             touched = true;
         }
     }
+    size_t i = 0; // the leg being computed
     try {
         TGeoPosition p1 = MakePosition(tblRouteDetails[0].Latitude, tblRouteDetails[0].Longitude);
-        for (size_t i = 0; i < count; ++i) {
+        for (i = 0; i < count; ++i) {
             TRouteWaypoint& wp = tblRouteDetails[i];
             if (i + 1 == count) {
                 wp.OrdNumber = static_cast<int>(i + 1);
@@ -217,6 +218,16 @@ bool TRoutePlan::CalcDistAndBearing()
             p1 = p2;
         }
     } catch (...) {
+        // The legs from the refused position on could not be computed: they show none
+        // rather than the figures of positions that are gone.
+        for (size_t j = i; j < count; ++j) {
+            TRouteWaypoint& wp = tblRouteDetails[j];
+            if (wp.CalcCourse != 0 || wp.CalcDistance != 0) {
+                wp.CalcCourse = 0;
+                wp.CalcDistance = 0;
+                touched = true;
+            }
+        }
         if (touched)
             Changed();
         throw;
@@ -227,7 +238,19 @@ bool TRoutePlan::CalcDistAndBearing()
 
 void TRoutePlan::CalculateAll()
 {
-    if (!CalcDistAndBearing()) {
+    bool calculated = false;
+    try {
+        calculated = CalcDistAndBearing();
+    } catch (...) {
+        // No totals of a route that could not be calculated through.
+        if (tblRoute.WpCount != 0 || tblRoute.Distance != 0) {
+            tblRoute.WpCount = 0;
+            tblRoute.Distance = 0;
+            Changed();
+        }
+        throw;
+    }
+    if (!calculated) {
         // Fewer than two waypoints: there is no leg, so a lone waypoint carries none and
         // the totals are zero (they would otherwise still show a deleted leg).
         bool changed = false;

@@ -114,11 +114,12 @@ public:
     // document is left as it was and the error is thrown.
     void OpenVoyage(const std::string& fileName);
     void OpenVoyage(const shell::TXmlDocument& doc);
-    // CalcDistAndBearing, then the header totals.
+    // CalcDistAndBearing, then the header totals. A calculation stopped by an invalid
+    // position leaves the totals at 0 (WpCount and Distance), not at a former route's.
     void CalculateAll();
     // Computes every leg and renumbers the route 1..N; false (and nothing changed) with
     // fewer than two waypoints. An invalid position throws EConvertError; legs computed
-    // before it keep their new values.
+    // before it keep their new values, the legs from it on are cleared.
     bool CalcDistAndBearing();
 
     // The route plan file only (SaveVoyage without the library).
