@@ -169,6 +169,8 @@ TfrmMain::~TfrmMain()
 void TfrmMain::BuildCommands()
 {
     for (const TCommand& c : description_.Commands) {
+        if (c.DocumentOnly)
+            documentOnly_.insert(c.Id);
         auto* a = new QAction(SvgIcon(c.Icon), c.Caption, this);
         a->setObjectName("act" + c.Id);
         QString hint = c.Hint;
@@ -207,19 +209,17 @@ void TfrmMain::BuildCommands()
     commandBar_->setFloatable(false);
     commandBar_->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, commandBar_);
+    // The document commands' buttons are made when a document first opens (see
+    // ShowDocumentCommands): hidden until then, they would only lengthen the start.
     for (const QString& id : description_.CommandBar) {
         if (id == "|") {
-            commandBar_->addSeparator();
+            barOrder_.push_back(commandBar_->addSeparator());
             continue;
         }
         QAction* a = actions_.at(id);
-        commandBar_->addAction(a);
-        if (a->menu()) {
-            if (auto* button = qobject_cast<QToolButton*>(commandBar_->widgetForAction(a))) {
-                button->setPopupMode(QToolButton::InstantPopup);
-                button->setObjectName("btn" + id);
-            }
-        }
+        barOrder_.push_back(a);
+        if (!documentOnly_.contains(id))
+            AddToCommandBar(a, nullptr);
     }
 
     for (const TMenuDescription& m : description_.Menus) {
@@ -237,6 +237,18 @@ void TfrmMain::BuildCommands()
     // The help command stays visible but greyed when the help file is not beside the program.
     if (auto it = actions_.find(cmd::HelpContents); it != actions_.end())
         it->second->setEnabled(FileExists(description_.HelpFile));
+}
+
+// Puts a command's button on the bar before `before` (at the end when none).
+void TfrmMain::AddToCommandBar(QAction* a, QAction* before)
+{
+    commandBar_->insertAction(before, a);
+    if (a->menu()) {
+        if (auto* button = qobject_cast<QToolButton*>(commandBar_->widgetForAction(a))) {
+            button->setPopupMode(QToolButton::InstantPopup);
+            button->setObjectName("btn" + a->data().toString());
+        }
+    }
 }
 
 QAction* TfrmMain::Action(const QString& id) const
@@ -303,6 +315,21 @@ void TfrmMain::Dispatch(const QString& id)
 
 void TfrmMain::ShowDocumentCommands(bool show)
 {
+    if (show && !documentButtonsMade_) {
+        // Each document command goes before the next item of the bar's order already on it.
+        documentButtonsMade_ = true;
+        const QList<QAction*> onBar = commandBar_->actions();
+        for (size_t i = 0; i < barOrder_.size(); ++i) {
+            QAction* a = barOrder_[i];
+            if (a->isSeparator() || !documentOnly_.contains(a->data().toString()))
+                continue;
+            QAction* before = nullptr;
+            for (size_t j = i + 1; j < barOrder_.size() && !before; ++j)
+                if (onBar.contains(barOrder_[j]))
+                    before = barOrder_[j];
+            AddToCommandBar(a, before);
+        }
+    }
     for (const TCommand& c : description_.Commands)
         if (c.DocumentOnly)
             actions_.at(c.Id)->setVisible(show);

@@ -12,6 +12,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -223,6 +224,7 @@ private:
     void SetFileName(const std::string& name);
     void UpdateCaption();
     void ShowDocumentCommands(bool show);
+    void AddToCommandBar(QAction* a, QAction* before);
     void UpdateSeparators();
     std::string UntitledName() const;
     void ShowFormMissing();
@@ -241,6 +243,9 @@ private:
     QStackedLayout* clientStack_ = nullptr;
     QWidget* pnlMain = nullptr;
     QToolBar* commandBar_ = nullptr;
+    std::vector<QAction*> barOrder_;  // the bar's commands and separators in their order
+    QSet<QString> documentOnly_;      // the commands shown only with a document
+    bool documentButtonsMade_ = false; // the document commands are on the bar
     std::map<QString, QAction*> actions_;
     std::vector<QLabel*> panels_;
     QString panel0Text_;
