@@ -2,6 +2,7 @@
 
 #include "kelvara/core/Program.h"
 #include "kelvara/core/Survey.h"
+#include "kelvara/ui/FormManager.h"
 #include "shell/ui/Platform.h"
 
 namespace kelvara {
@@ -54,10 +55,10 @@ public:
         main.SetStatusText(2, "");
     }
 
-    void ExecuteCommand(shell::TfrmMain&, const QString& id) override
+    void ExecuteCommand(shell::TfrmMain& main, const QString& id) override
     {
         if (id == "ShipManager")
-            ShowNotAvailable("The ship manager");
+            TfrmManager(DataFolder(main.Folders()), &main).exec();
         else if (id == "Properties")
             ShowNotAvailable("The survey properties dialog");
     }
