@@ -3,6 +3,8 @@
 #include "shell/ui/Platform.h"
 
 #include <QLabel>
+#include <QStyleOptionTab>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -20,6 +22,57 @@ namespace {
 
 const QColor kStripBackground(0x0B, 0x3C, 0x5D);
 
+// Tabs down the left side whose captions read across, as a wizard's list of steps: a tab
+// bar on the west side with each label turned back upright.
+class TSideTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        const QFontMetrics fm = fontMetrics();
+        int width = 0;
+        for (int i = 0; i < count(); ++i)
+            width = std::max(width, fm.horizontalAdvance(QString(tabText(i)).remove('&')));
+        Q_UNUSED(index);
+        return QSize(width + 22, std::max(fm.height() * 2 + 8, 44));
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        for (int i = 0; i < count(); ++i) {
+            QStyleOptionTab option;
+            initStyleOption(&option, i);
+            painter.drawControl(QStyle::CE_TabBarTabShape, option);
+            // The style draws a west label turned a quarter left; turned back about the
+            // tab's centre, in a rectangle of the turned size, it reads across.
+            painter.save();
+            const QPoint centre = option.rect.center();
+            QSize size = option.rect.size();
+            size.transpose();
+            QRect label(QPoint(), size);
+            label.moveCenter(centre);
+            option.rect = label;
+            painter.translate(centre);
+            painter.rotate(90);
+            painter.translate(-centre);
+            painter.drawControl(QStyle::CE_TabBarTabLabel, option);
+            painter.restore();
+        }
+    }
+};
+
+class TSideTabs : public QTabWidget {
+public:
+    explicit TSideTabs(QWidget* parent) : QTabWidget(parent)
+    {
+        setTabBar(new TSideTabBar(this));
+        setTabPosition(QTabWidget::West);
+    }
+};
+
 QLabel* Line(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -35,14 +88,11 @@ TfrmWizard::TfrmWizard(const std::string& dataFolder, QWidget* parent)
     InitWizardImages();
     setWindowTitle("Wizard");
     setMinimumSize(698, 496);
-    resize(698, 496);
+    // Roomier than the minimum, so the eight hydrostatic columns show side by side.
+    resize(800, 560);
 
-    pcWizard = new QTabWidget(Content());
+    pcWizard = new TSideTabs(Content());
     pcWizard->setObjectName("pcWizard");
-    pcWizard->setTabPosition(QTabWidget::West);
-    pcWizard->setDocumentMode(false);
-    // The rotated captions read along tabs of one length, as a tab strip down the side.
-    pcWizard->tabBar()->setStyleSheet("QTabBar::tab { min-height: 60px; padding: 6px 4px; }");
 
     auto* general = new QWidget(pcWizard);
     auto* generalLayout = new QVBoxLayout(general);

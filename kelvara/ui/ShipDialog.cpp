@@ -125,7 +125,7 @@ QWidget* Page(QWidget* content, QWidget* parent)
 {
     auto* page = new QWidget(parent);
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(content);
     return page;
 }
@@ -232,7 +232,7 @@ QWidget* TShipDialog::OptionsPage()
     groups->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setContentsMargins(12, 12, 12, 12);
     layout->addLayout(densityRow);
     layout->addSpacing(6);
     layout->addLayout(groups);

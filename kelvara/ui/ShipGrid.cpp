@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -388,6 +389,11 @@ TShipTableModel* TShipGridView::ShipModel() const
 void TShipGridView::setModel(QAbstractItemModel* model)
 {
     shell::TGridView::setModel(model);
+    connect(model, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o) {
+        if (o == Qt::Horizontal)
+            FitColumns();
+    });
+    FitColumns();
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) { CurrentRowChanged(current, previous); });
 }
@@ -431,6 +437,42 @@ void TShipGridView::CurrentRowChanged(const QModelIndex& current, const QModelIn
     if (edit < 0 || previous.row() != edit || (current.isValid() && current.row() == edit))
         return;
     PostEdit();
+}
+
+void TShipGridView::resizeEvent(QResizeEvent* event)
+{
+    shell::TGridView::resizeEvent(event);
+    FitColumns();
+}
+
+void TShipGridView::FitColumns()
+{
+    auto* m = qobject_cast<shell::TGridModel*>(model());
+    if (!m || m->columnCount() == 0)
+        return;
+    QHeaderView* header = horizontalHeader();
+    const QFontMetrics fm = header->fontMetrics();
+    std::vector<int> widths;
+    int total = 0;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const bool number = m->Columns()[static_cast<size_t>(c)].Kind == shell::TColumnKind::Number;
+        int w = fm.horizontalAdvance(number ? "00000.00" : "No.3 Hold (ballast)");
+        for (const QString& word : m->headerData(c, Qt::Horizontal).toString().split(' ', Qt::SkipEmptyParts))
+            w = std::max(w, fm.horizontalAdvance(word));
+        w += 10;
+        widths.push_back(w);
+        total += w;
+    }
+    const int room = viewport()->width();
+    const int extra = room > total ? (room - total) / m->columnCount() : 0;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        header->setSectionResizeMode(c, QHeaderView::Interactive);
+        // The last column takes what the rounding leaves, so the columns end at the edge.
+        if (c + 1 == m->columnCount() && room > total)
+            header->resizeSection(c, std::max(widths.back(), room - header->sectionPosition(c)));
+        else
+            header->resizeSection(c, widths[static_cast<size_t>(c)] + extra);
+    }
 }
 
 void TShipGridView::keyPressEvent(QKeyEvent* event)

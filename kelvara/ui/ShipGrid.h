@@ -158,8 +158,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Every column as wide as its numbers and the longest word of its caption need, the
+    // room left shared out evenly; a horizontal scroll bar when even that does not fit.
+    void FitColumns();
     void CurrentRowChanged(const QModelIndex& current, const QModelIndex& previous);
     TShipTableModel* ShipModel() const;
     bool returning_ = false;

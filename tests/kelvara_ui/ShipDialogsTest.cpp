@@ -8,12 +8,15 @@
 #include "kelvara/ui/FormShipTables.h"
 #include "kelvara/ui/FormWizard.h"
 #include "kelvara/ui/HydrostaticCurves.h"
+#include "kelvara/ui/KelvaraProgram.h"
 #include "kelvara/ui/ShipGrid.h"
 
 #include "tests/common/PlatformFake.h"
 #include "tests/common/TempFolder.h"
 #include "tests/common/TestFiles.h"
 
+#include "kelvara/core/Program.h"
+#include "shell/ui/FormMain.h"
 #include "shell/ui/NumberEdit.h"
 
 #include <QAbstractItemModelTester>
@@ -26,6 +29,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -627,6 +631,32 @@ TEST_F(ShipDialogs, ManagerWithoutSelectionDoesNothing)
     manager.btnShipTablesClick();
     EXPECT_TRUE(platform_.Messages.empty());
     EXPECT_TRUE(fs::exists(data_ + "Alpha.xml"));
+}
+
+TEST_F(ShipDialogs, ShipManagerCommandOpensTheManagerOverTheDataFolder)
+{
+    shell::TfrmMain main(kelvara::Description());
+    const std::string dataFolder = kelvara::DataFolder(main.Folders());
+    fs::create_directories(dataFolder);
+    TDM ship;
+    ship.FillAllTables(Data("WorkedExample.xml"));
+    ship.SaveAllTables(dataFolder + "Command.xml");
+    EXPECT_EQ(main.Action("ShipManager")->shortcut(), QKeySequence(Qt::Key_F4));
+
+    std::vector<std::string> shown;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        if (auto* manager = qobject_cast<TfrmManager*>(QApplication::activeModalWidget())) {
+            caption = manager->windowTitle();
+            shown = manager->Ships();
+            manager->reject();
+        }
+    });
+    main.ExecuteCommand("ShipManager");
+    EXPECT_EQ(caption, "Ship Manager");
+    EXPECT_EQ(shown, std::vector<std::string>({"Command.xml"}));
+    EXPECT_TRUE(platform_.Messages.empty()) << Texts(platform_.Messages);
+    fs::remove(dataFolder + "Command.xml");
 }
 
 } // namespace

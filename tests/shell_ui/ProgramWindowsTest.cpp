@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QStatusTipEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -81,9 +82,18 @@ TEST(OtherPrograms, KelvaraAndMarovinWindows)
         EXPECT_EQ(kelvara.frmBase(), nullptr);
 
         kelvara.ExecuteCommand("NewManual");
+        EXPECT_EQ(platform.Messages.size(), 2u);
+        // The ship manager opens as a modal dialog (closed here as soon as it is up).
+        QString opened;
+        QTimer::singleShot(0, [&opened] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                opened = dialog->windowTitle();
+                dialog->close();
+            }
+        });
         kelvara.ExecuteCommand("ShipManager");
-        EXPECT_EQ(platform.Messages.size(), 3u);
-        EXPECT_EQ(platform.Messages[2].Type, TMsgType::Information);
+        EXPECT_EQ(opened, "Ship Manager");
+        EXPECT_EQ(platform.Messages.size(), 2u);
         EXPECT_EQ(kelvara.windowTitle(), "Kelvara");
     }
     {
