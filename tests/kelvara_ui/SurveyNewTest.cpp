@@ -255,6 +255,34 @@ TEST_F(SurveyNewTest, NewClosesTheOpenSurveyFirstAndCancelledLeavesNone)
     EXPECT_EQ(main->StatusText(2), "");
 }
 
+// A number typed key by key passes through values outside the ship's table ("1" on the
+// way to "12"): no message box interrupts the typing; leaving the editor shows what the
+// number typed gives, once.
+TEST_F(SurveyNewTest, TableMessagesWaitUntilTheNumberIsTyped)
+{
+    main->show();
+    main->OpenFile(kelvara_test::DataPath("WorkedExample.kvx"));
+    ASSERT_NE(Form(), nullptr);
+    Form()->Pages()->setCurrentIndex(1);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    platform.Messages.clear();
+
+    auto* edit = Form()->findChild<QAbstractSpinBox*>("txtMidPort1");
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "12");
+    EXPECT_TRUE(platform.Messages.empty()) << platform.Messages.front().Text;
+    EXPECT_EQ(Shown("txtMidTrue1"), "8.500 m"); // recalculated all the same
+    QTest::keyClick(edit, Qt::Key_Tab);
+    ASSERT_FALSE(platform.Messages.empty());
+    for (const auto& m : platform.Messages)
+        EXPECT_EQ(m.Text.rfind("Value of input draft more than maximum table draft value.", 0), 0u) << m.Text;
+    // Each text once.
+    for (size_t i = 1; i < platform.Messages.size(); ++i)
+        EXPECT_NE(platform.Messages[i].Text, platform.Messages[i - 1].Text);
+}
+
 TEST_F(SurveyNewTest, TabOrderFollowsTheSurveyPage)
 {
     Answer<TfrmNewManual>({});
