@@ -2,8 +2,18 @@
 
 #include "kelvara/core/Program.h"
 #include "kelvara/core/Survey.h"
+#include "kelvara/ui/FormAutoImperial.h"
+#include "kelvara/ui/FormAutoMetric.h"
+#include "kelvara/ui/FormAutoProperties.h"
+#include "kelvara/ui/FormManualImperial.h"
+#include "kelvara/ui/FormManualMetric.h"
 #include "kelvara/ui/FormManager.h"
+#include "kelvara/ui/FormManualProperties.h"
+#include "kelvara/ui/FormNewAuto.h"
+#include "kelvara/ui/FormNewManual.h"
 #include "shell/ui/Platform.h"
+
+#include <tuple>
 
 namespace kelvara {
 
@@ -13,18 +23,57 @@ namespace cmd = shell::cmd;
 using shell::Command;
 using shell::NewEntry;
 
-void ShowNotAvailable(const char* what)
+QString KindText(int state)
 {
-    shell::Platform().MessageBox("", std::string(what) + " is not available in this version.",
-                                 shell::TMsgType::Information, shell::TMsgButtons::OK);
+    switch (static_cast<TProgramState>(state)) {
+    case TProgramState::psManualMetric: return "Manual Metric";
+    case TProgramState::psManualImperial: return "Manual Imperial";
+    case TProgramState::psAutoMetric: return "Auto Metric";
+    case TProgramState::psAutoImperial: return "Auto Imperial";
+    case TProgramState::psEmpty: break;
+    }
+    return {};
+}
+
+TfrmBase* SurveyForm(shell::TfrmMain& main)
+{
+    // Every document form of this program is a survey form.
+    return static_cast<TfrmBase*>(main.frmBase());
 }
 
 class TKelvaraDriver : public shell::TProgramDriver {
 public:
-    std::unique_ptr<shell::TDocumentForm> CreateNew(shell::TfrmMain&, const QString&, int&) override
+    // The new-survey dialog of the command, then the form set up from its choices; nothing
+    // when the dialog is cancelled.
+    std::unique_ptr<shell::TDocumentForm> CreateNew(shell::TfrmMain& main, const QString& commandId,
+                                                    int& kind) override
     {
-        ShowNotAvailable("The survey form");
-        return nullptr;
+        TNewSurveyChoices choices;
+        if (commandId == "NewAuto") {
+            TfrmNewAuto dialog(DataFolder(main.Folders()), &main);
+            if (dialog.exec() != QDialog::Accepted)
+                return nullptr;
+            choices.ProgramState = dialog.ProgramState;
+            choices.IsLoading = dialog.IsLoading;
+            choices.IsListCorrection = dialog.IsListCorrection;
+            choices.PerpCorrection = dialog.PerpCorrection;
+            choices.PathToDB = dialog.PathToDB;
+        } else if (commandId == "NewManual") {
+            TfrmNewManual dialog(&main);
+            if (dialog.exec() != QDialog::Accepted)
+                return nullptr;
+            choices.ProgramState = dialog.ProgramState;
+            choices.IsLoading = dialog.IsLoading;
+            choices.IsListCorrection = dialog.IsListCorrection;
+            choices.ShipShape = dialog.ShipShape;
+            choices.LcfType = dialog.LcfType;
+            choices.MctType = dialog.MctType;
+        } else {
+            return nullptr;
+        }
+        std::unique_ptr<TfrmBase> form = NewSurveyForm(choices, main.Folders(), &main);
+        kind = static_cast<int>(choices.ProgramState);
+        return form;
     }
 
     // The header as the survey's reader reads it: Contents, CalcMethod, Loading (and the
@@ -36,17 +85,36 @@ public:
 
     // The survey is opened by the same function as kelvara-cli's, which names a ship file
     // that is gone ("Can't find file: ") and refuses a file that is no survey ("Can't load
-    // file: "); both are this program's own error boxes.
+    // file: "); then the form of its kind is set up over it.
     std::unique_ptr<shell::TDocumentForm> OpenForm(shell::TfrmMain& main, const shell::TXmlDocument& xml,
-                                                   const std::string&, int&) override
+                                                   const std::string&, int& kind) override
     {
+        std::unique_ptr<TSurvey> survey;
         try {
-            OpenSurveyDocument(xml, DataFolder(main.Folders()));
+            survey = OpenSurveyDocument(xml, DataFolder(main.Folders()));
         } catch (const shell::Error& e) {
             throw shell::TOpenRefused(e.what());
         }
-        ShowNotAvailable("The survey form");
-        return nullptr;
+        const TProgramState state = survey->MState;
+        const bool manual = survey->IsManual();
+        std::unique_ptr<TfrmBase> form = CreateSurveyForm(state, main.Folders(), &main, std::move(survey));
+        TSurvey& s = form->Survey();
+        form->SetupUI(s.IsMetric());
+        form->SetupGrid(manual);
+        form->SetupLcfCaption(s.LcfType);
+        if (manual)
+            form->SetTextBoxes(TPerpCorrection::pcManual, true, s.IsListCorrection);
+        else
+            form->SetTextBoxes(s.PerpCorrection, false, s.IsListCorrection);
+        form->InitOpen();
+        kind = static_cast<int>(state);
+        return form;
+    }
+
+    void ShowDocumentStatus(shell::TfrmMain& main) override
+    {
+        main.SetStatusText(1, KindText(main.CurrentKind()));
+        main.SetStatusText(2, SurveyForm(main)->Survey().IsLoading ? "Loading" : "Discharging");
     }
 
     void ClearDocumentStatus(shell::TfrmMain& main) override
@@ -59,12 +127,112 @@ public:
     {
         if (id == "ShipManager")
             TfrmManager(DataFolder(main.Folders()), &main).exec();
-        else if (id == "Properties")
-            ShowNotAvailable("The survey properties dialog");
+        else if (id == "Properties" && main.frmBase())
+            Properties(main);
+    }
+
+    // The survey's options in their dialog; on OK they go back into the survey and the
+    // editors follow them. The survey is recalculated either way. Options changed mark the
+    // survey changed even when its readings are not complete enough for a recalculation,
+    // so that closing asks before they are lost.
+    void Properties(shell::TfrmMain& main)
+    {
+        TfrmBase* form = SurveyForm(main);
+        TSurvey& s = form->Survey();
+        const auto options = [&s] {
+            return std::make_tuple(s.IsLoading, s.IsListCorrection, s.PerpCorrection, s.ShipShape, s.LcfType,
+                                   s.MctType);
+        };
+        const auto before = options();
+        bool confirmed = false;
+        if (s.IsManual()) {
+            TfrmManualProperties dialog(&main);
+            dialog.IsMetric = s.IsMetric();
+            dialog.IsLoading = s.IsLoading;
+            dialog.IsListCorrection = s.IsListCorrection;
+            dialog.ShipShape = s.ShipShape;
+            dialog.LcfType = s.LcfType;
+            dialog.MctType = s.MctType;
+            dialog.Init();
+            confirmed = dialog.exec() == QDialog::Accepted;
+            if (confirmed) {
+                s.IsLoading = dialog.IsLoading;
+                s.IsListCorrection = dialog.IsListCorrection;
+                s.ShipShape = dialog.ShipShape;
+                s.LcfType = dialog.LcfType;
+                s.MctType = dialog.MctType;
+                form->SetupLcfCaption(s.LcfType);
+                form->SetTextBoxes(TPerpCorrection::pcManual, true, s.IsListCorrection);
+            }
+        } else {
+            TfrmAutoProperties dialog(&main);
+            dialog.IsLoading = s.IsLoading;
+            dialog.IsListCorrection = s.IsListCorrection;
+            dialog.PerpCorrection = s.PerpCorrection;
+            dialog.Init();
+            confirmed = dialog.exec() == QDialog::Accepted;
+            if (confirmed) {
+                s.IsLoading = dialog.IsLoading;
+                s.IsListCorrection = dialog.IsListCorrection;
+                s.PerpCorrection = dialog.PerpCorrection;
+                form->SetTextBoxes(s.PerpCorrection, false, s.IsListCorrection);
+            }
+        }
+        if (confirmed)
+            ShowDocumentStatus(main);
+        if (options() != before)
+            main.SetDirty(true);
+        form->CalculateAll();
     }
 };
 
 } // namespace
+
+std::unique_ptr<TfrmBase> CreateSurveyForm(TProgramState state, const shell::TFolders& folders, QWidget* owner,
+                                           std::unique_ptr<TSurvey> survey)
+{
+    switch (state) {
+    case TProgramState::psManualMetric: return std::make_unique<TfrmManualMetric>(folders, owner, std::move(survey));
+    case TProgramState::psManualImperial:
+        return std::make_unique<TfrmManualImperial>(folders, owner, std::move(survey));
+    case TProgramState::psAutoMetric: return std::make_unique<TfrmAutoMetric>(folders, owner, std::move(survey));
+    case TProgramState::psAutoImperial: return std::make_unique<TfrmAutoImperial>(folders, owner, std::move(survey));
+    case TProgramState::psEmpty: break;
+    }
+    throw shell::Error("Unknown survey");
+}
+
+std::unique_ptr<TfrmBase> NewSurveyForm(const TNewSurveyChoices& choices, const shell::TFolders& folders,
+                                        QWidget* owner)
+{
+    const TProgramState state = choices.ProgramState;
+    std::unique_ptr<TfrmBase> form = CreateSurveyForm(state, folders, owner);
+    form->SetupUI(IsMetricState(state));
+    TSurvey& s = form->Survey();
+    s.MState = state;
+    s.IsLoading = choices.IsLoading;
+    s.IsListCorrection = choices.IsListCorrection;
+    if (IsManualState(state)) {
+        s.ShipShape = choices.ShipShape;
+        s.LcfType = choices.LcfType;
+        s.MctType = choices.MctType;
+        s.PerpCorrection = TPerpCorrection::pcManual;
+        s.PathToDB = "None";
+        s.TableDensity = 1.025;
+        form->SetupGrid(true);
+        form->SetupLcfCaption(s.LcfType);
+        form->SetTextBoxes(TPerpCorrection::pcManual, true, s.IsListCorrection);
+        form->InitNew();
+    } else {
+        s.PathToDB = choices.PathToDB;
+        s.PerpCorrection = choices.PerpCorrection;
+        form->SetupGrid(false);
+        form->SetTextBoxes(s.PerpCorrection, false, s.IsListCorrection);
+        form->InitNew(); // the ship's particulars, options (LcfType among them) and tanks
+        form->SetupLcfCaption(s.LcfType);
+    }
+    return form;
+}
 
 shell::TProgramDescription Description()
 {

@@ -195,9 +195,10 @@ bool TRoutePlan::CalcDistAndBearing()
             touched = true;
         }
     }
+    size_t i = 0; // the leg being computed
     try {
         TGeoPosition p1 = MakePosition(tblRouteDetails[0].Latitude, tblRouteDetails[0].Longitude);
-        for (size_t i = 0; i < count; ++i) {
+        for (i = 0; i < count; ++i) {
             TRouteWaypoint& wp = tblRouteDetails[i];
             if (i + 1 == count) {
                 wp.OrdNumber = static_cast<int>(i + 1);
@@ -217,6 +218,16 @@ bool TRoutePlan::CalcDistAndBearing()
             p1 = p2;
         }
     } catch (...) {
+        // The legs from the refused position on could not be computed: they show none
+        // rather than the figures of positions that are gone.
+        for (size_t j = i; j < count; ++j) {
+            TRouteWaypoint& wp = tblRouteDetails[j];
+            if (wp.CalcCourse != 0 || wp.CalcDistance != 0) {
+                wp.CalcCourse = 0;
+                wp.CalcDistance = 0;
+                touched = true;
+            }
+        }
         if (touched)
             Changed();
         throw;
@@ -227,7 +238,19 @@ bool TRoutePlan::CalcDistAndBearing()
 
 void TRoutePlan::CalculateAll()
 {
-    if (!CalcDistAndBearing()) {
+    bool calculated = false;
+    try {
+        calculated = CalcDistAndBearing();
+    } catch (...) {
+        // No totals of a route that could not be calculated through.
+        if (tblRoute.WpCount != 0 || tblRoute.Distance != 0) {
+            tblRoute.WpCount = 0;
+            tblRoute.Distance = 0;
+            Changed();
+        }
+        throw;
+    }
+    if (!calculated) {
         // Fewer than two waypoints: there is no leg, so a lone waypoint carries none and
         // the totals are zero (they would otherwise still show a deleted leg).
         bool changed = false;
@@ -288,12 +311,12 @@ void TRoutePlan::ReplaceLibrary(const shell::TXmlDocument& doc)
 {
     const shell::TXmlNode root = doc.RequireRoot();
     // Every "Waypoints" element below the root, depth first in document order, with its
-    // fields: the first direct child of each name.
-    const shell::TXmlNode::TRecords records = root.FindRecords("Waypoints", kLibraryFields);
-    std::vector<TLibraryWaypoint> library(records.size());
-    // Filled in place; a failure discards the whole new table.
-    for (size_t i = 0; i < records.size(); ++i)
-        ReadLibraryWaypoint(records, i, library[i]);
+    // fields: the first direct child of each name, read as each record is found. A
+    // failure discards the whole new table.
+    std::vector<TLibraryWaypoint> library;
+    root.VisitRecords("Waypoints", kLibraryFields, [&](const shell::TXmlNode::TRecords& records, size_t row) {
+        ReadLibraryWaypoint(records, row, library.emplace_back());
+    });
     if (!std::is_sorted(library.begin(), library.end(), ByWpId))
         std::stable_sort(library.begin(), library.end(), ByWpId);
     tblLibrary.swap(library);
@@ -390,9 +413,16 @@ size_t TRoutePlan::AddLibraryWaypoint(TLibraryWaypoint wp)
     wp.Description = CutText(wp.Description, kLibraryDescriptionSize);
     auto it = std::upper_bound(tblLibrary.begin(), tblLibrary.end(), wp, ByWpId);
     it = tblLibrary.insert(it, std::move(wp));
+    const size_t index = static_cast<size_t>(it - tblLibrary.begin());
+    try {
+        Changed();
+    } catch (...) {
+        // An append that fails is cancelled: the table is as it was before.
+        tblLibrary.erase(tblLibrary.begin() + static_cast<std::ptrdiff_t>(index));
+        throw;
+    }
     LibraryLoadFailed = false;
-    Changed();
-    return static_cast<size_t>(it - tblLibrary.begin());
+    return index;
 }
 
 void TRoutePlan::EditLibraryWaypoint(size_t index, const std::string& wpName, double latitude, double longitude,
@@ -504,7 +534,13 @@ size_t TRoutePlan::AddRouteWaypoint(TRouteWaypoint wp)
     while (index > 0 && tblRouteDetails[index - 1].OrdNumber > wp.OrdNumber)
         --index;
     tblRouteDetails.insert(tblRouteDetails.begin() + static_cast<std::ptrdiff_t>(index), std::move(wp));
-    Changed();
+    try {
+        Changed();
+    } catch (...) {
+        // An append that fails is cancelled: the table is as it was before.
+        tblRouteDetails.erase(tblRouteDetails.begin() + static_cast<std::ptrdiff_t>(index));
+        throw;
+    }
     return index;
 }
 

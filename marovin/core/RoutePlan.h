@@ -114,11 +114,12 @@ public:
     // document is left as it was and the error is thrown.
     void OpenVoyage(const std::string& fileName);
     void OpenVoyage(const shell::TXmlDocument& doc);
-    // CalcDistAndBearing, then the header totals.
+    // CalcDistAndBearing, then the header totals. A calculation stopped by an invalid
+    // position leaves the totals at 0 (WpCount and Distance), not at a former route's.
     void CalculateAll();
     // Computes every leg and renumbers the route 1..N; false (and nothing changed) with
     // fewer than two waypoints. An invalid position throws EConvertError; legs computed
-    // before it keep their new values.
+    // before it keep their new values, the legs from it on are cleared.
     bool CalcDistAndBearing();
 
     // The route plan file only (SaveVoyage without the library).
@@ -142,7 +143,8 @@ public:
 
     // Index of the first library waypoint with that number, or -1.
     int FindLibraryWaypoint(int wpId) const;
-    // Appends a waypoint in WpId order (texts cut); returns its index.
+    // Appends a waypoint in WpId order (texts cut); returns its index. An append that
+    // fails (the change notification included) leaves the table as it was.
     size_t AddLibraryWaypoint(TLibraryWaypoint wp);
     // Replaces name, position and description of a library waypoint (texts cut).
     void EditLibraryWaypoint(size_t index, const std::string& wpName, double latitude, double longitude,
@@ -171,7 +173,8 @@ public:
     // the library is still recognised after a save and reopen renumbered the route.
     bool HasRouteWaypoint(const std::string& wpName, double latitude, double longitude) const;
     // Appends at the end: OrdNumber = count + 1, RouteId = the header's, no leg values.
-    // RouteWpId is taken from the argument. Returns the index.
+    // RouteWpId is taken from the argument. Returns the index. An append that fails
+    // leaves the table as it was.
     size_t AddRouteWaypoint(TRouteWaypoint wp);
     // Replaces name, position and description, then recalculates.
     void EditRouteWaypoint(size_t index, const std::string& wpName, double latitude, double longitude,

@@ -135,7 +135,11 @@ TDialogResult InsertRouteWaypointFromLibrary(TRoutePlan& plan, size_t libraryInd
     wp.Latitude = lib.Latitude;
     wp.Longitude = lib.Longitude;
     wp.Description = lib.Description; // cut to the route's 50 characters when stored
-    plan.AddRouteWaypoint(std::move(wp));
+    try {
+        plan.AddRouteWaypoint(std::move(wp));
+    } catch (const std::exception& e) {
+        return Fail(kSetValueFailed + std::string(e.what()), F::WpNumber, shell::TMsgType::Plain);
+    }
     return Done(F::WpNumber, false);
 }
 

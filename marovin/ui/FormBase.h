@@ -3,6 +3,7 @@
 // operations, in this order. Besides the route plan, the form reads and writes the
 // current waypoint library, which the main window's driver keeps.
 
+#include "shell/core/Xml.h"
 #include "shell/ui/DocumentForm.h"
 
 #include <string>
@@ -23,6 +24,9 @@ public:
     void SaveVoyage(const std::string& fileName) override = 0;
     void OpenVoyage(const std::string& fileName) override = 0;
     void CalculateAll() override = 0;
+
+    // OpenVoyage from the file the main window has read already, so it is parsed once.
+    virtual void OpenVoyageDocument(const shell::TXmlDocument& doc) { OpenVoyage(doc.FileName()); }
 };
 
 } // namespace marovin

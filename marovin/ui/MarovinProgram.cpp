@@ -2,6 +2,7 @@
 
 #include "marovin/core/Program.h"
 #include "marovin/core/RoutePlan.h"
+#include "marovin/ui/FormRoutePlan.h"
 #include "shell/core/IniFile.h"
 #include "shell/core/Utils.h"
 #include "shell/ui/Platform.h"
@@ -51,7 +52,7 @@ std::unique_ptr<shell::TDocumentForm> TMarovinDriver::OpenForm(shell::TfrmMain& 
     if (ReadDocumentContents(xml) != ProgramName)
         throw shell::Error("Not a route plan: " + fileName);
     std::unique_ptr<TfrmBase> form = routePlanForm_(main, *this);
-    form->OpenVoyage(fileName);
+    form->OpenVoyageDocument(xml);
     kind = 1;
     form_ = form.get();
     return form;
@@ -105,6 +106,10 @@ bool TMarovinDriver::SaveLibrary(shell::TfrmMain& main, TSaveType sType)
 
 shell::TProgramDescription Description(TMarovinDriver::TFormFactory routePlanForm)
 {
+    if (!routePlanForm)
+        routePlanForm = [](shell::TfrmMain& main, TMarovinDriver& driver) -> std::unique_ptr<TfrmBase> {
+            return std::make_unique<TfrmRoutePlan>(main, driver);
+        };
     shell::TProgramDescription d;
     d.Name = ProgramName;
     d.Icon = shell::ShellIcon("marovin");

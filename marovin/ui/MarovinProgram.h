@@ -49,6 +49,7 @@ private:
     QPointer<TfrmBase> form_;
 };
 
+// The program's description; without a factory the route plan window is TfrmRoutePlan.
 shell::TProgramDescription Description(TMarovinDriver::TFormFactory routePlanForm = {});
 
 } // namespace marovin

@@ -22,12 +22,16 @@ bool XmlTextToBool(std::string_view text);     // first character; "Cannot conve
 // The first place where the bytes are not a text an XML 1.0 document in UTF-8 may hold:
 // a byte sequence that is not UTF-8, or a character XML does not allow (control characters
 // other than tab, line feed and carriage return; U+FFFE, U+FFFF), written raw or as a
-// character reference such as "&#0;". None when every character is allowed.
+// character reference such as "&#0;" (when `text` is Markup). None when every character
+// is allowed.
 struct TXmlCharFault {
     size_t Offset = 0;   // of the offending byte or reference
     std::string What;    // "byte 0xFF is not UTF-8", "character U+0001 is not allowed"
 };
-std::optional<TXmlCharFault> FindXmlCharFault(std::string_view bytes);
+// Markup: the bytes of a file, where "&#1;" is a reference. Value: a value about to be
+// stored, where "&" is an ordinary character the writer escapes.
+enum class TXmlText { Markup, Value };
+std::optional<TXmlCharFault> FindXmlCharFault(std::string_view bytes, TXmlText text = TXmlText::Markup);
 
 // Whether XML 1.0 allows the character (code point) in a document.
 constexpr bool IsXmlChar(unsigned long c)

@@ -401,8 +401,14 @@ void TGridFooter::paintEvent(QPaintEvent*)
         QString text = TextOf(c);
         if (text.isEmpty())
             continue;
-        int x = offset + header->sectionViewportPosition(c);
-        QRect cell(x + 4, 1, header->sectionSize(c) - 8, height() - 2);
+        // Right-aligned under its column; a text wider than the column ("Total: 1034.10
+        // nm") runs on to the left below the columns without a footer text of their own.
+        int left = c;
+        while (left > 0 && (view_->isColumnHidden(left - 1) || TextOf(left - 1).isEmpty()))
+            --left;
+        const int x = offset + header->sectionViewportPosition(c);
+        const int from = std::max(offset, offset + header->sectionViewportPosition(left));
+        QRect cell(from + 4, 1, x + header->sectionSize(c) - from - 8, height() - 2);
         p.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, text);
     }
 }
@@ -554,7 +560,9 @@ bool TGridView::DeleteCurrentRow()
 {
     auto* grid = qobject_cast<TGridModel*>(model());
     QModelIndex current = currentIndex();
-    if (!grid || !current.isValid() || current.row() >= grid->NewRowLine())
+    // A grid without a new-row line holds a fixed set of rows (a ship's tanks): none is
+    // appended, none deleted.
+    if (!grid || !grid->HasNewRowLine() || !current.isValid() || current.row() >= grid->NewRowLine())
         return false;
     if (Platform().MessageBox("", "Delete record?", TMsgType::Confirmation, TMsgButtons::OKCancel) !=
         TMsgResult::OK)
@@ -580,7 +588,7 @@ void TGridView::contextMenuEvent(QContextMenuEvent* event)
 {
     QModelIndex index = indexAt(viewport()->mapFrom(this, event->pos()));
     auto* grid = qobject_cast<TGridModel*>(model());
-    if (!grid || !index.isValid() || index.row() >= grid->NewRowLine())
+    if (!grid || !grid->HasNewRowLine() || !index.isValid() || index.row() >= grid->NewRowLine())
         return;
     setCurrentIndex(index.siblingAtColumn(0));
     QMenu menu(this);

@@ -48,6 +48,8 @@ TEST(DataModule, SaveIsByteExact)
     } cases[] = {
         {"WorkedExample.xml", "WorkedExample.xml"},          // a file the program wrote itself
         {"HandEditedShip.xml", "HandEditedShip.expected.xml"}, // sorted, renumbered, every leaf
+        // A name whose text looks like a character reference ("&#1;") is saved as text.
+        {"ShipNameLiteralReference.xml", "ShipNameLiteralReference.xml"},
     };
     for (const Case& c : cases) {
         TDM dm;

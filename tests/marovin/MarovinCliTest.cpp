@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -132,7 +133,14 @@ TEST_F(MarovinCli, BrokenFilesAndWrongUsage)
     r = Run("resave " + Quote(invalid) + " " + Quote(Tmp("invalid.mvx")));
     EXPECT_EQ(r.Status, 1);
     EXPECT_EQ(r.Err, "error: Invalid Latitude\n");
-    EXPECT_EQ(ReadBytes(Tmp("invalid.mvx")), ReadBytes(invalid));
+    // The route is written as opened, without the totals of a calculation that stopped.
+    std::string expected = ReadBytes(invalid);
+    for (auto [stale, cleared] : {std::pair<std::string, std::string>{"<Distance>999</Distance>", "<Distance>0</Distance>"},
+                                  {"<WpCount>9</WpCount>", "<WpCount>0</WpCount>"}}) {
+        ASSERT_NE(expected.find(stale), std::string::npos);
+        expected.replace(expected.find(stale), stale.size(), cleared);
+    }
+    EXPECT_EQ(ReadBytes(Tmp("invalid.mvx")), expected);
 
     r = Run("library " + Quote(kData + "broken/bad-wpid.xml") + " " + Quote(Tmp("out.xml")));
     EXPECT_EQ(r.Status, 1);

@@ -266,6 +266,10 @@ TEST(RoutePlan, InvalidPositionStopsTheCalculationWithLegsBeforeItKept)
 {
     TRoutePlan plan;
     plan.OpenVoyage(kData + "broken/invalid-latitude.mvx");
+    // Figures of an earlier calculation on the legs the refused position stops.
+    plan.tblRouteDetails[1].CalcCourse = 12.5;
+    plan.tblRouteDetails[1].CalcDistance = 77;
+    plan.tblRouteDetails[2].CalcDistance = 5;
     try {
         plan.CalculateAll();
         FAIL();
@@ -273,7 +277,14 @@ TEST(RoutePlan, InvalidPositionStopsTheCalculationWithLegsBeforeItKept)
         EXPECT_STREQ(e.what(), "Invalid Latitude");
     }
     EXPECT_EQ(plan.tblRouteDetails[0].CalcDistance, 60);
-    EXPECT_EQ(plan.tblRoute.Distance, 999); // the totals are not reached
+    // No stale figures: the legs from the refused position on and the file's totals
+    // (999 nm, 9 waypoints) are cleared.
+    for (size_t i : {1u, 2u}) {
+        EXPECT_EQ(plan.tblRouteDetails[i].CalcCourse, 0) << i;
+        EXPECT_EQ(plan.tblRouteDetails[i].CalcDistance, 0) << i;
+    }
+    EXPECT_EQ(plan.tblRoute.Distance, 0);
+    EXPECT_EQ(plan.tblRoute.WpCount, 0);
 }
 
 TEST(RoutePlan, RouteOrderSurvivesACalculationStoppedByAPosition)

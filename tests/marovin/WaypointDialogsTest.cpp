@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 
 using namespace marovin;
 using F = TWaypointField;
@@ -251,6 +253,40 @@ TEST(WaypointDialogs, KeyFilters)
     EXPECT_FALSE(AcceptLongitudeKey(U'n'));
     EXPECT_TRUE(AcceptNumberKey(U'7'));
     EXPECT_FALSE(AcceptNumberKey(U'-'));
+}
+
+// An append that fails (here: the change notification of the window throws) is reported
+// with the error's own message and leaves every table as it was.
+TEST(WaypointDialogs, FailedAppendIsReportedAndCancelled)
+{
+    TRoutePlan plan;
+    plan.Init();
+    plan.NewLibraryContent();
+    ASSERT_TRUE(InsertRouteWaypointDirect(plan, {"", "T1", "1N", "1E", ""}).Ok());
+    const std::vector<TLibraryWaypoint> library = plan.tblLibrary;
+    const size_t routeSize = plan.tblRouteDetails.size();
+    plan.OnChanged = [] { throw std::runtime_error("disk full"); };
+
+    struct TCase {
+        const char* Dialog;
+        std::function<TDialogResult()> Insert;
+        F Focus;
+    };
+    const TCase cases[] = {
+        {"library", [&] { return InsertLibraryWaypoint(plan, {"7", "Fastnet", "51N", "9W", ""}); }, F::WpNumber},
+        {"typed", [&] { return InsertRouteWaypointDirect(plan, {"", "T2", "2N", "1E", ""}); }, F::WpName},
+        {"picked", [&] { return InsertRouteWaypointFromLibrary(plan, 0); }, F::WpNumber},
+    };
+    for (const TCase& c : cases) {
+        const TDialogResult r = c.Insert();
+        EXPECT_EQ(r.Message, "Cannot set a value due to the exception: disk full") << c.Dialog;
+        EXPECT_EQ(r.Kind, shell::TMsgType::Plain) << c.Dialog;
+        EXPECT_EQ(r.Focus, c.Focus) << c.Dialog;
+        EXPECT_FALSE(r.ClearBoxes) << c.Dialog;
+        EXPECT_EQ(plan.tblLibrary.size(), library.size()) << c.Dialog;
+        EXPECT_EQ(plan.tblRouteDetails.size(), routeSize) << c.Dialog;
+    }
+    EXPECT_EQ(plan.tblLibrary[0].WpName, library[0].WpName);
 }
 
 } // namespace

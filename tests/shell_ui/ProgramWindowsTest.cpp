@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusTipEvent>
@@ -81,8 +82,18 @@ TEST(OtherPrograms, KelvaraAndMarovinWindows)
         EXPECT_EQ(platform.Messages[0].Type, TMsgType::Error);
         EXPECT_EQ(kelvara.frmBase(), nullptr);
 
+        // New shows the new-survey dialog; cancelled, no survey opens.
+        bool asked = false;
+        QTimer::singleShot(0, &kelvara, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                asked = true;
+                dialog->reject();
+            }
+        });
         kelvara.ExecuteCommand("NewManual");
-        EXPECT_EQ(platform.Messages.size(), 2u);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(kelvara.frmBase(), nullptr);
+        EXPECT_EQ(platform.Messages.size(), 1u);
         // The ship manager opens as a modal dialog (closed here as soon as it is up).
         QString opened;
         QTimer::singleShot(0, [&opened] {
@@ -93,7 +104,7 @@ TEST(OtherPrograms, KelvaraAndMarovinWindows)
         });
         kelvara.ExecuteCommand("ShipManager");
         EXPECT_EQ(opened, "Ship Manager");
-        EXPECT_EQ(platform.Messages.size(), 2u);
+        EXPECT_EQ(platform.Messages.size(), 1u);
         EXPECT_EQ(kelvara.windowTitle(), "Kelvara");
     }
     {

@@ -1,0 +1,17 @@
+#include "FormAutoMetric.h"
+
+namespace kelvara {
+
+TfrmAutoMetric::TfrmAutoMetric(const shell::TFolders& folders, QWidget* owner, std::unique_ptr<TSurvey> survey)
+    : TfrmBase(survey ? std::move(survey) : std::make_unique<TSurvey>(TProgramState::psAutoMetric), folders, owner)
+{
+    setObjectName("frmAutoMetric");
+}
+
+void TfrmAutoMetric::InitNew()
+{
+    Survey().InitNew();
+    TfrmBase::InitNew();
+}
+
+} // namespace kelvara

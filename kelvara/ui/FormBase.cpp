@@ -1,0 +1,632 @@
+#include "FormBase.h"
+
+#include "kelvara/core/Program.h"
+#include "kelvara/core/ReportValues.h"
+#include "kelvara/report/SurveyReport.h"
+#include "kelvara/ui/HullSketch.h"
+
+#include "shell/core/Folders.h"
+#include "shell/core/ReportData.h"
+#include "shell/ui/Binder.h"
+#include "shell/ui/Grid.h"
+#include "shell/ui/NumberEdit.h"
+#include "shell/ui/Platform.h"
+#include "shell/ui/ReportOutput.h"
+#include "shell/ui/RowModel.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kelvara {
+
+namespace {
+
+// Every editor is one text line high, so that a whole survey fits its page at the
+// default window size.
+void Compact(QWidget* w)
+{
+    w->setFixedHeight(w->fontMetrics().height() + 7);
+}
+
+// Wide enough for the longest value a survey shows with its unit.
+int EditorWidth(const QWidget* w)
+{
+    return w->fontMetrics().horizontalAdvance("-00000.000 tft/in") + 14;
+}
+
+shell::TNumberEdit* NumberEditor(const QString& name, QWidget* parent)
+{
+    auto* edit = new shell::TNumberEdit(3, {}, std::nullopt, parent);
+    edit->setObjectName(name);
+    Compact(edit);
+    edit->setMinimumWidth(EditorWidth(edit));
+    return edit;
+}
+
+QLineEdit* TextEditor(const QString& name, const QString& hint, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setPlaceholderText(hint);
+    Compact(edit);
+    return edit;
+}
+
+QFormLayout* CompactForm(QWidget* parent = nullptr)
+{
+    auto* form = parent ? new QFormLayout(parent) : new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setVerticalSpacing(2);
+    form->setHorizontalSpacing(6);
+    form->setContentsMargins(6, 2, 6, 4);
+    return form;
+}
+
+// A labelled row; the label's accelerator focuses the editor.
+QLabel* AddRow(QFormLayout* form, const QString& caption, QWidget* editor)
+{
+    auto* label = new QLabel(caption, editor->parentWidget());
+    label->setBuddy(editor);
+    form->addRow(label, editor);
+    return label;
+}
+
+// The labels of forms stacked in one column share one width, so that their editors line up.
+void AlignLabels(const QList<QFormLayout*>& forms)
+{
+    int width = 0;
+    for (QFormLayout* form : forms)
+        for (int row = 0; row < form->rowCount(); ++row)
+            if (QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole))
+                if (QWidget* w = item->widget())
+                    width = std::max(width, w->sizeHint().width());
+    for (QFormLayout* form : forms)
+        for (int row = 0; row < form->rowCount(); ++row)
+            if (QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole))
+                if (QWidget* w = item->widget())
+                    w->setMinimumWidth(width);
+}
+
+// Editable editors on the window colour, read-only ones on the button face.
+void SetEditable(QWidget* w, bool editable)
+{
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
+        spin->setReadOnly(!editable);
+    else if (auto* line = qobject_cast<QLineEdit*>(w))
+        line->setReadOnly(!editable);
+    const QPalette app = QApplication::palette(w);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, app.color(editable ? QPalette::Base : QPalette::Button));
+    p.setColor(QPalette::Text, app.color(editable ? QPalette::Text : QPalette::ButtonText));
+    w->setPalette(p);
+}
+
+QString Q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+// The draught readings and the editors the survey reads in every kind of survey.
+const char* const kAlwaysWatched[] = {"txtDensity", "txtFuelOil",   "txtDieselOil", "txtLubOil",
+                                      "txtSludge",  "txtFreshWater", "txtOther",    "txtFwdPort",
+                                      "txtFwdStbd", "txtAftPort",   "txtAftStbd",   "txtMidPort",
+                                      "txtMidStbd"};
+const char* const kCorrections[] = {"txtFdwCor", "txtAftCor", "txtMidCor"};
+// Typed from the ship's own tables in manual surveys; looked up in automatic ones.
+const char* const kHydrostatics[] = {"txtDispl", "txtLcf", "txtTpc", "txtMctcPlus", "txtMctcMinus"};
+const char* const kListTpc[] = {"txtTpcPort", "txtTpcStbd"};
+
+} // namespace
+
+TfrmBase::TfrmBase(std::unique_ptr<TSurvey> survey, const shell::TFolders& folders, QWidget* owner)
+    : shell::TDocumentForm(owner), survey_(std::move(survey)), templatesFolder_(folders.TemplatesFolder),
+      isMetric_(survey_->IsMetric())
+{
+    if (survey_->DataFolder.empty())
+        survey_->DataFolder = DataFolder(folders);
+    // The engine's messages ("outside the table", an empty table) are the user's. While a
+    // number is being typed, every key recalculates with a number not yet complete ("1" on
+    // the way to "12.5"): its messages wait until the editor is left, and only those of the
+    // number finally typed are shown, so that no message box takes the keys that follow.
+    survey_->Notify = [this](TMessageType type, const std::string& text) {
+        if (typing_ && typing_->hasFocus()) {
+            for (const auto& [t, m] : pending_)
+                if (t == type && m == text)
+                    return;
+            pending_.emplace_back(type, text);
+            return;
+        }
+        shell::Platform().MessageBox("", text, type, shell::TMsgButtons::OK);
+    };
+    // A recalculation that ran tells the main window that the survey changed.
+    survey_->SetDirty = [this](bool dirty) {
+        if (dirty)
+            emit Changed();
+    };
+    Build();
+}
+
+TfrmBase::~TfrmBase() = default;
+
+// ---------------------------------------------------------------------------------------
+// Pages
+
+void TfrmBase::Build()
+{
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName("pcMain");
+    pages_->addTab(BuildGeneralPage(), "&General");
+    pages_->addTab(BuildSurveyPage(1), "&Initial Survey");
+    pages_->addTab(BuildSurveyPage(2), "&Final Survey");
+
+    auto* ballastPage = new QWidget;
+    ballastPage->setObjectName("tsBallast");
+    gvBallast = new shell::TGridView(ballastPage);
+    gvBallast->setObjectName("gvBallast");
+    auto* ballastLayout = new QVBoxLayout(ballastPage);
+    ballastLayout->setContentsMargins(6, 6, 6, 6);
+    ballastLayout->addWidget(gvBallast);
+    pages_->addTab(ballastPage, "&Ballast Table");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->setSpacing(2);
+    layout->addWidget(pages_, 1);
+    layout->addWidget(BuildBottomPanel());
+
+    // Every value is written into the survey as it is typed. Which edits recalculate is
+    // decided by EnableValueChanged once the survey is set up; texts never do.
+    binder_ = new shell::TBinder(this, {});
+    binder_->Bind(*survey_, SurveyFields(isMetric_), [](const shell::TFieldInfo&) { return shell::Quietly; });
+    for (const shell::TField<TSurvey>& f : SurveyFields(isMetric_))
+        if (!f.Control.empty())
+            shown_.push_back({&f, binder_->Control(Q(f.Control))});
+    SetupGrid(survey_->IsManual());
+}
+
+QWidget* TfrmBase::BuildGeneralPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName("tsGeneral");
+
+    auto* gbVoyage = new QGroupBox("&Voyage Particulars", page);
+    gbVoyage->setObjectName("gbVoyage");
+    auto* voyage = CompactForm(gbVoyage);
+    AddRow(voyage, "&Voyage No:", TextEditor("txtVoyageNumber", "<Voyage Number>", gbVoyage));
+    AddRow(voyage, "Port of Loading:", TextEditor("txtLoadingPort", "<Port of Loading>", gbVoyage));
+    AddRow(voyage, "Port of Discharge:", TextEditor("txtDischargingPort", "<Port of Discharge>", gbVoyage));
+    AddRow(voyage, "Cargo:", TextEditor("txtCargo", "<Cargo Name>", gbVoyage));
+
+    auto* gbShip = new QGroupBox("Ship &Particulars", page);
+    gbShip->setObjectName("gbShip");
+    auto* ship = CompactForm(gbShip);
+    AddRow(ship, "Ship Name:", TextEditor("txtShipName", "<Ship Name>", gbShip));
+    AddRow(ship, "L.B.P:", NumberEditor("txtLBP", gbShip));
+    AddRow(ship, "Light Ship:", NumberEditor("txtLightShip", gbShip));
+
+    auto* lblRemarks = new QLabel("&Remarks:", page);
+    auto* txtRemarks = new QPlainTextEdit(page);
+    txtRemarks->setObjectName("txtRemarks");
+    txtRemarks->setPlaceholderText("<Remarks>");
+    txtRemarks->setTabChangesFocus(true);
+    lblRemarks->setBuddy(txtRemarks);
+
+    auto* layout = new QGridLayout(page);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setHorizontalSpacing(8);
+    layout->addWidget(gbVoyage, 0, 0, Qt::AlignTop);
+    layout->addWidget(gbShip, 0, 1, Qt::AlignTop);
+    layout->addWidget(lblRemarks, 1, 0, 1, 2);
+    layout->addWidget(txtRemarks, 2, 0, 1, 2);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(2, 1);
+    return page;
+}
+
+QWidget* TfrmBase::BuildSurveyPage(int survey)
+{
+    auto* page = new QWidget;
+    page->setObjectName(survey == 1 ? "tsInitial" : "tsFinal");
+    const QString n = QString::number(survey);
+    auto name = [&n](const char* base) { return QString(base) + n; };
+    auto group = [&](const QString& caption, const char* objectName) {
+        auto* gb = new QGroupBox(caption, page);
+        gb->setObjectName(name(objectName));
+        return gb;
+    };
+    auto number = [&](QFormLayout* form, const QString& caption, const char* editor) {
+        return AddRow(form, caption, NumberEditor(name(editor), form->parentWidget()));
+    };
+
+    // First column: the readings at the three marks.
+    auto* head = CompactForm();
+    head->setContentsMargins(9, 0, 9, 0); // in line with the groups' editors below
+    AddRow(head, "Date/Time:", TextEditor(name("txtDate"), "<Date/Time>", page));
+    AddRow(head, "Density:", NumberEditor(name("txtDensity"), page));
+    QList<QFormLayout*> firstColumn;
+    auto marks = [&](const QString& caption, const char* objectName, const char* port, const char* stbd,
+                     const char* cor, const char* trueDraft) {
+        QGroupBox* gb = group(caption, objectName);
+        auto* form = CompactForm(gb);
+        number(form, "Port Side:", port);
+        number(form, "Stbd Side:", stbd);
+        number(form, "Correction:", cor);
+        number(form, "True Draft:", trueDraft);
+        firstColumn << form;
+        return gb;
+    };
+    QGroupBox* gbForward = marks("F&orward Draft", "gbForward", "txtFwdPort", "txtFwdStbd", "txtFdwCor", "txtFwdTrue");
+    QGroupBox* gbAft = marks("&Aft Draft", "gbAft", "txtAftPort", "txtAftStbd", "txtAftCor", "txtAftTrue");
+    QGroupBox* gbMid = marks("A&midships Draft", "gbMidships", "txtMidPort", "txtMidStbd", "txtMidCor", "txtMidTrue");
+
+    // Second column: date, density, deductibles and the list correction's TPC values.
+    QGroupBox* gbDeductibles = group("&Deductibles", "gbDeductibles");
+    auto* deductibles = CompactForm(gbDeductibles);
+    number(deductibles, "Fuel Oil:", "txtFuelOil");
+    number(deductibles, "Diesel/Gas Oil:", "txtDieselOil");
+    number(deductibles, "Lubrication Oil:", "txtLubOil");
+    number(deductibles, "Sludge:", "txtSludge");
+    number(deductibles, "Ballast Water:", "txtBallastWater");
+    number(deductibles, "Fresh Water:", "txtFreshWater");
+    number(deductibles, "Other:", "txtOther");
+    number(deductibles, "Total Deductibles:", "txtTotalDeductibles");
+    QGroupBox* gbList = group("&List Correction", "gbListCorrection");
+    auto* list = CompactForm(gbList);
+    number(list, "T.P.C. Port:", "txtTpcPort");
+    number(list, "T.P.C. Stbd:", "txtTpcStbd");
+    auto* sketch = new THullSketch(page);
+    sketch->setObjectName(name("pbHull"));
+    (survey == 1 ? sketch1_ : sketch2_) = sketch;
+
+    // Third column: the values at the mean of means and the results.
+    QGroupBox* gbCalculations = group("&Calculations", "gbCalculations");
+    auto* calculations = CompactForm(gbCalculations);
+    number(calculations, "Mean of Means:", "txtMeanOfMeans");
+    number(calculations, "M of M (+ 0.5 m):", "txtMeanOfMeansPlus");
+    number(calculations, "M of M (- 0.5 m):", "txtMeanOfMeansMinus");
+    number(calculations, "Displacement:", "txtDispl");
+    QLabel* lblLcf = number(calculations, "LCF from A.P:", "txtLcf");
+    lblLcf->setObjectName(name("lblLcf"));
+    (survey == 1 ? lblLcf1 : lblLcf2) = lblLcf;
+    number(calculations, "T.P.C:", "txtTpc");
+    number(calculations, "M.C.T. (+ 0.5 m):", "txtMctcPlus");
+    number(calculations, "M.C.T. (- 0.5 m):", "txtMctcMinus");
+    QGroupBox* gbResults = group("&Results", "gbResults");
+    auto* results = CompactForm(gbResults);
+    number(results, "True Trim:", "txtTrim");
+    AddRow(results, "Hull Deflection:", TextEditor(name("txtHull"), {}, gbResults));
+    number(results, "List Correction:", "txtListCor");
+    number(results, "1st Trim Correction:", "txt1stCor");
+    number(results, "2nd Trim Correction:", "txt2ndCor");
+    number(results, "Density Correction:", "txtDensityCor");
+    number(results, "Corrected Displ:", "txtCorrectedDispl");
+    number(results, "Net Displacement:", "txtNetDispl");
+
+    AlignLabels(firstColumn);
+    AlignLabels({head, deductibles, list});
+    AlignLabels({calculations, results});
+
+    // The readings and the deductibles side by side, the hull sketch below them, the
+    // results on the right beside it.
+    auto* column1 = new QVBoxLayout;
+    column1->setSpacing(4);
+    column1->addWidget(gbForward);
+    column1->addWidget(gbAft);
+    column1->addWidget(gbMid);
+    column1->addStretch(1);
+    auto* column2 = new QVBoxLayout;
+    column2->setSpacing(4);
+    column2->addLayout(head);
+    column2->addWidget(gbDeductibles);
+    column2->addWidget(gbList);
+    column2->addStretch(1);
+    auto* column3 = new QVBoxLayout;
+    column3->setSpacing(4);
+    column3->addWidget(gbCalculations);
+    column3->addWidget(gbResults);
+    column3->addStretch(1);
+
+    auto* layout = new QGridLayout(page);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setHorizontalSpacing(6);
+    layout->setVerticalSpacing(4);
+    layout->addLayout(column1, 0, 0);
+    layout->addLayout(column2, 0, 1);
+    layout->addLayout(column3, 0, 2, 2, 1);
+    layout->addWidget(sketch, 1, 0, 1, 2);
+    layout->setRowStretch(1, 1);
+    return page;
+}
+
+QWidget* TfrmBase::BuildBottomPanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName("pnlBottom");
+    auto* txtConstant = NumberEditor("txtConstant", panel);
+    auto* txtTotalCargo = NumberEditor("txtTotalCargo", panel);
+    auto* lblConstant = new QLabel("Constant:", panel);
+    auto* lblTotalCargo = new QLabel("Total Cargo:", panel);
+    QFont bold = lblConstant->font();
+    bold.setBold(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblConstant, lblTotalCargo, txtConstant, txtTotalCargo})
+        w->setFont(bold);
+    lblConstant->setBuddy(txtConstant);
+    lblTotalCargo->setBuddy(txtTotalCargo);
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->addStretch(1);
+    layout->addWidget(lblConstant);
+    layout->addWidget(txtConstant);
+    layout->addSpacing(24);
+    layout->addWidget(lblTotalCargo);
+    layout->addWidget(txtTotalCargo);
+    return panel;
+}
+
+// ---------------------------------------------------------------------------------------
+// Set-up
+
+void TfrmBase::SetupUI(bool IsMetric)
+{
+    isMetric_ = IsMetric;
+    // The formats carry the unit: lengths in m or ft, TPC in t/cm or t/in, MCT in tm/cm
+    // or tft/in; weights in t and densities in t/m3 alike.
+    for (const shell::TField<TSurvey>& f : SurveyFields(IsMetric))
+        if (auto* edit = qobject_cast<shell::TNumberEdit*>(binder_->Control(Q(f.Control))))
+            edit->SetFormat(Q(f.Format));
+    if (model_) {
+        model_->SetHeader("colCapacity", IsMetric ? "Capacity [m3]" : "Capacity [ft3]");
+        for (const char* column : {"colInitSounding", "colFinalSounding"})
+            model_->SetHeader(column, IsMetric ? "Sounding [m]" : "Sounding [ft]");
+        for (const char* column : {"colInitVolume", "colFinalVolume"})
+            model_->SetHeader(column, IsMetric ? "Volume [m3]" : "Volume [ft3]");
+    }
+    ShowDocument();
+}
+
+void TfrmBase::SetupGrid(bool IsManual)
+{
+    isManualGrid_ = IsManual;
+    using shell::TColumn;
+    const int tank = IsManual ? TColumn::None : TColumn::ReadOnly;
+    const QString weight = "0.000 t";
+    shell::TRowModel* old = model_;
+    model_ = shell::TRowModel::Over(
+        survey_->tblBallast, BallastFields(),
+        {{"colTank", "Tank", "Tank", tank},
+         {"colCapacity", isMetric_ ? "Capacity [m3]" : "Capacity [ft3]", "Capacity"},
+         {"colDensity", "Density [t/m3]", "Density"},
+         {"colInitSounding", isMetric_ ? "Sounding [m]" : "Sounding [ft]", "Sounding", TColumn::None, "Initial Survey"},
+         {"colInitVolume", isMetric_ ? "Volume [m3]" : "Volume [ft3]", "Volume", TColumn::None, "Initial Survey"},
+         {"colInitWeight", "Weight [t]", "Weight", TColumn::Sum, "Initial Survey", weight},
+         {"colFinalSounding", isMetric_ ? "Sounding [m]" : "Sounding [ft]", "Sounding", TColumn::None, "Final Survey"},
+         {"colFinalVolume", isMetric_ ? "Volume [m3]" : "Volume [ft3]", "Volume", TColumn::None, "Final Survey"},
+         {"colFinalWeight", "Weight [t]", "Weight", TColumn::Sum, "Final Survey", weight}},
+        // A tank added in a manual survey: no name yet, fresh ballast water, nothing in it.
+        IsManual ? std::function<TBallastRow()>([] { return TBallastRow{}; }) : nullptr, this);
+    gvBallast->setModel(model_);
+    delete old;
+    connect(model_, &shell::TGridModel::CellEdited, this, [this] { gvBallastEditChanged(); });
+    // Deleting a tank changes the survey as much as editing one.
+    disconnect(gvBallast, &shell::TGridView::RowDeleted, this, nullptr);
+    connect(gvBallast, &shell::TGridView::RowDeleted, this, [this] {
+        emit Changed();
+        gvBallastEditChanged();
+    });
+    // Nine columns in the window's width: the numbers take what their values need and
+    // their headers wrap after the first word; the tank names take the rest.
+    const QFontMetrics fm(gvBallast->font());
+    for (int c = 1; c < model_->columnCount(); ++c)
+        gvBallast->setColumnWidth(c, std::max(fm.horizontalAdvance("00000.000"), fm.horizontalAdvance("Capacity")) + 16);
+    // "[t/m3]" would break after its slash.
+    gvBallast->setColumnWidth(2, fm.horizontalAdvance("Density [t/m3]") + 16);
+}
+
+void TfrmBase::SetupLcfCaption(TLcfType ALcfType)
+{
+    const QString caption = ALcfType == TLcfType::ltFromAftPerp ? "LCF from A.P:" : "LCF fm Amidships:";
+    lblLcf1->setText(caption);
+    lblLcf2->setText(caption);
+}
+
+void TfrmBase::SetTextBoxes(TPerpCorrection APerpCorr, bool AManual, bool AListCorrection)
+{
+    (void)AListCorrection; // every caller passes the form's own option, which decides
+    auto set = [this](const QString& editor, bool editable) {
+        if (QWidget* w = binder_->Control(editor))
+            SetEditable(w, editable);
+    };
+    const bool manualCorrections = APerpCorr == TPerpCorrection::pcManual;
+    // The TPC at the port and starboard draughts is typed only where the hydrostatics are:
+    // an automatic survey looks it up in the ship's table and overwrites what was typed.
+    const bool listTpc = survey_->IsListCorrection && AManual;
+    for (const char* survey : {"1", "2"}) {
+        for (const char* editor : kCorrections)
+            set(QString(editor) + survey, manualCorrections);
+        for (const char* editor : kHydrostatics)
+            set(QString(editor) + survey, AManual);
+        for (const char* editor : kListTpc)
+            set(QString(editor) + survey, listTpc);
+    }
+    for (const char* editor : {"txtShipName", "txtLBP", "txtLightShip"})
+        set(editor, AManual);
+
+    // An editor made editable later (the properties dialog) recalculates like the others,
+    // so that what is typed there is used at once and the survey is marked changed.
+    if (!watched_.isEmpty()) {
+        for (const char* survey : {"1", "2"}) {
+            if (manualCorrections)
+                for (const char* editor : kCorrections)
+                    Watch(QString(editor) + survey);
+            if (listTpc)
+                for (const char* editor : kListTpc)
+                    Watch(QString(editor) + survey);
+        }
+    }
+}
+
+void TfrmBase::Watch(const QString& editorName)
+{
+    if (watched_.contains(editorName))
+        return;
+    auto* edit = qobject_cast<shell::TNumberEdit*>(binder_->Control(editorName));
+    if (!edit)
+        return;
+    watched_.insert(editorName);
+    // Connected after the binder's own connection: the survey holds the value first.
+    connect(edit, &QDoubleSpinBox::valueChanged, this, [this, edit] {
+        pending_.clear(); // the messages of the keys before are the past
+        typing_ = edit;
+        EditValueChanged();
+        typing_ = nullptr;
+    });
+    connect(edit, &QAbstractSpinBox::editingFinished, this, [this] { ShowPendingMessages(); });
+}
+
+void TfrmBase::ShowPendingMessages()
+{
+    const auto messages = std::move(pending_);
+    pending_.clear();
+    for (const auto& [type, text] : messages)
+        shell::Platform().MessageBox("", text, type, shell::TMsgButtons::OK);
+}
+
+void TfrmBase::EnableValueChanged()
+{
+    Watch("txtLBP");
+    Watch("txtLightShip");
+    for (const char* survey : {"1", "2"}) {
+        for (const char* editor : kAlwaysWatched)
+            Watch(QString(editor) + survey);
+        if (survey_->PerpCorrection == TPerpCorrection::pcManual)
+            for (const char* editor : kCorrections)
+                Watch(QString(editor) + survey);
+        if (survey_->IsManual()) {
+            for (const char* editor : kHydrostatics)
+                Watch(QString(editor) + survey);
+            if (survey_->IsListCorrection)
+                for (const char* editor : kListTpc)
+                    Watch(QString(editor) + survey);
+        }
+    }
+}
+
+void TfrmBase::InitNew()
+{
+    ShowDocument();
+    EnableValueChanged();
+}
+
+void TfrmBase::InitOpen()
+{
+    if (needsInitOpen_) {
+        needsInitOpen_ = false;
+        survey_->InitOpen();
+    }
+    ShowDocument();
+    EnableValueChanged();
+}
+
+// ---------------------------------------------------------------------------------------
+// Recalculation
+
+void TfrmBase::EditValueChanged()
+{
+    CalculateAll();
+}
+
+void TfrmBase::gvBallastEditChanged()
+{
+    CalculateAll();
+}
+
+void TfrmBase::CalculateAll()
+{
+    // The grid posts every cell as it is typed: there is never an edit left to post.
+    if (recalculating_)
+        return;
+    recalculating_ = true;
+    survey_->CalculateAll();
+    ShowResults();
+    recalculating_ = false;
+}
+
+void TfrmBase::ShowDocument()
+{
+    binder_->Show();
+    model_->Reload();
+    ShowResults();
+}
+
+void TfrmBase::ShowResults()
+{
+    // Every value the survey may have computed, except in the editor being typed into:
+    // rewriting its text ("4." becoming "4.000 m") would take the keys from under the
+    // user's fingers.
+    for (const auto& [field, control] : shown_) {
+        if (auto* number = qobject_cast<shell::TNumberEdit*>(control)) {
+            if (!number->isReadOnly() && (number == typing_ || number->hasFocus()))
+                continue;
+            number->SetValueQuietly(shell::AsDouble(field->Get(*survey_)));
+        } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
+            if (!line->isReadOnly())
+                continue;
+            const QString text = Q(shell::AsText(field->Get(*survey_)));
+            if (line->text() != text)
+                line->setText(text);
+        }
+    }
+    model_->RefreshAll();
+    gvBallast->Footer()->update();
+    sketch1_->SetValues(HullSketchValues(survey_->Survey1, isMetric_, survey_->LBP));
+    sketch2_->SetValues(HullSketchValues(survey_->Survey2, isMetric_, survey_->LBP));
+}
+
+// ---------------------------------------------------------------------------------------
+// File and reports
+
+void TfrmBase::SaveVoyage(const std::string& fileName)
+{
+    survey_->SaveVoyage(fileName);
+}
+
+void TfrmBase::OpenVoyage(const std::string& fileName)
+{
+    survey_->OpenVoyage(fileName);
+    needsInitOpen_ = true;
+    ShowDocument();
+}
+
+shell::TReportSource TfrmBase::ReportSource()
+{
+    return SurveyReportSource(*survey_, templatesFolder_);
+}
+
+void TfrmBase::PreviewReport()
+{
+    shell::PreviewReport(ReportSource());
+}
+
+void TfrmBase::PrintReport()
+{
+    shell::PrintReport(ReportSource());
+}
+
+void TfrmBase::ExportAsText()
+{
+    shell::ExportReportAsText(ReportSource());
+}
+
+} // namespace kelvara

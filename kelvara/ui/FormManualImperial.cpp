@@ -1,0 +1,17 @@
+#include "FormManualImperial.h"
+
+namespace kelvara {
+
+TfrmManualImperial::TfrmManualImperial(const shell::TFolders& folders, QWidget* owner, std::unique_ptr<TSurvey> survey)
+    : TfrmBase(survey ? std::move(survey) : std::make_unique<TSurvey>(TProgramState::psManualImperial), folders, owner)
+{
+    setObjectName("frmManualImperial");
+}
+
+void TfrmManualImperial::InitNew()
+{
+    Survey().InitNew();
+    TfrmBase::InitNew();
+}
+
+} // namespace kelvara
