@@ -22,7 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSvgRenderer>
+#include <QImageReader>
 #include <QVBoxLayout>
 
 namespace kelvara {
@@ -487,25 +487,34 @@ void TShipDialog::CopyBallast()
 // ---------------------------------------------------------------------------------------
 
 TSvgPicture::TSvgPicture(const QString& resource, const QColor& background, QWidget* parent)
-    : QWidget(parent), renderer_(new QSvgRenderer(resource, this)), background_(background)
+    : QWidget(parent), resource_(resource), background_(background)
 {
 }
 
 bool TSvgPicture::IsLoaded() const
 {
-    return renderer_->isValid();
+    QImageReader reader(resource_);
+    return reader.canRead() && reader.size().isValid();
 }
 
 void TSvgPicture::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), background_);
-    const QSizeF picture = renderer_->defaultSize();
+    const QSizeF picture = QImageReader(resource_).size();
     if (picture.isEmpty())
         return;
     const qreal scale = std::min(width() / picture.width(), height() / picture.height());
-    const QSizeF size = picture * scale;
-    renderer_->render(&p, QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+    const QSize size = (picture * scale).toSize();
+    const qreal ratio = devicePixelRatioF();
+    if (drawn_.isNull() || drawn_.size() != size * ratio) {
+        // Drawn afresh at the size shown, so lines and texts stay sharp at any size.
+        QImageReader reader(resource_);
+        reader.setScaledSize(size * ratio);
+        drawn_ = reader.read();
+        drawn_.setDevicePixelRatio(ratio);
+    }
+    p.drawImage(QPointF((width() - size.width()) / 2.0, (height() - size.height()) / 2.0), drawn_);
 }
 
 } // namespace kelvara

@@ -8,6 +8,7 @@
 #include "kelvara/core/ShipRules.h"
 
 #include <QDialog>
+#include <QImage>
 
 #include <string>
 
@@ -16,7 +17,6 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSvgRenderer;
 class QTabWidget;
 class QWidget;
 
@@ -116,7 +116,8 @@ private:
 };
 
 // A picture drawn from an SVG resource, scaled to fit with its proportions kept; the
-// room around it takes the picture's background colour.
+// room around it takes the picture's background colour. It is drawn through Qt's image
+// plugin, loaded when the picture is first shown, so the program links no SVG library.
 class TSvgPicture : public QWidget {
     Q_OBJECT
 public:
@@ -127,8 +128,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QSvgRenderer* renderer_;
+    QString resource_;
     QColor background_;
+    QImage drawn_; // the picture at the size last drawn
 };
 
 } // namespace kelvara
