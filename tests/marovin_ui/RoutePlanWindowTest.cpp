@@ -519,6 +519,19 @@ TEST_F(RoutePlanWindowTest, OpenLibraryFromOutsideTheWaypointsFolder)
     EXPECT_EQ(Driver()->LibraryFileName, outside);
     EXPECT_FALSE(std::filesystem::exists(waypoints + "not-a-library.xml"));
 
+    // A file without a root element: the application-wide error display names it, and the
+    // library and its path stay.
+    const std::string empty = Temp("empty.xml");
+    WriteText(empty, "");
+    platform.Messages.clear();
+    platform.FileAnswers = {empty};
+    Click("btnOpenLibrary");
+    ASSERT_EQ(platform.Messages.size(), 1u);
+    EXPECT_EQ(platform.Messages[0].Text, "Unable to load the file: " + empty + ".");
+    EXPECT_EQ(platform.Messages[0].Caption, "Marovin");
+    EXPECT_EQ(Driver()->LibraryFileName, outside);
+    EXPECT_EQ(main->StatusText(1), "Waypoints Library: coast.xml");
+
     // Cancelled: nothing changes.
     platform.Messages.clear();
     Click("btnOpenLibrary");
