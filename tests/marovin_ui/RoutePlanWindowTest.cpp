@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QTimer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -676,6 +677,10 @@ TEST_F(RoutePlanWindowTest, PassageTiming)
     EXPECT_EQ(platform.Messages[0].Text, "Invalid planned speed: 250 (0.1 to 100 knots, or 0 for none).");
     EXPECT_EQ(Box("txtPlannedSpeed"), "12.0");
     EXPECT_EQ(Form()->Plan().tblRoute.PlannedSpeed, 12);
+
+    // The box takes knots only.
+    QTest::keyClicks(speed, "x1-");
+    EXPECT_EQ(speed->text(), "12.01");
 
     // Emptied, the timing is gone again.
     speed->setText("");
