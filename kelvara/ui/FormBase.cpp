@@ -476,7 +476,11 @@ void TfrmBase::Watch(const QString& editorName)
         return;
     watched_.insert(editorName);
     // Connected after the binder's own connection: the survey holds the value first.
-    connect(edit, &QDoubleSpinBox::valueChanged, this, [this] { EditValueChanged(); });
+    connect(edit, &QDoubleSpinBox::valueChanged, this, [this, edit] {
+        typing_ = edit;
+        EditValueChanged();
+        typing_ = nullptr;
+    });
 }
 
 void TfrmBase::EnableValueChanged()
@@ -549,10 +553,11 @@ void TfrmBase::ShowDocument()
 void TfrmBase::ShowResults()
 {
     // Every value the survey may have computed, except in the editor being typed into:
-    // rewriting its text would move the cursor under the user's fingers.
+    // rewriting its text ("4." becoming "4.000 m") would take the keys from under the
+    // user's fingers.
     for (const auto& [field, control] : shown_) {
         if (auto* number = qobject_cast<shell::TNumberEdit*>(control)) {
-            if (number->hasFocus() && !number->isReadOnly())
+            if (!number->isReadOnly() && (number == typing_ || number->hasFocus()))
                 continue;
             number->SetValueQuietly(shell::AsDouble(field->Get(*survey_)));
         } else if (auto* line = qobject_cast<QLineEdit*>(control)) {

@@ -47,8 +47,9 @@ public:
     TSurvey& Survey() { return *survey_; }
     const TSurvey& Survey() const { return *survey_; }
 
-    // A new survey (the options set by the main window): fills it and attaches the
-    // recalculation. An opened survey (read by OpenVoyage): attaches the recalculation.
+    // A new survey, filled by the concrete form (its InitNew calls this one last), or an
+    // opened one (after OpenVoyage; loads the ship of an automatic survey read by the
+    // form's own OpenVoyage): shows it and attaches the recalculation.
     virtual void InitNew();
     virtual void InitOpen();
     void ExportAsText() override;
@@ -108,6 +109,7 @@ private:
     bool recalculating_ = false;
     bool needsInitOpen_ = false; // OpenVoyage read the file; InitOpen loads the ship
     QSet<QString> watched_;
+    QWidget* typing_ = nullptr; // the watched editor whose change runs the recalculation
     // Every bound editor with its field, in the order of the survey's field table.
     std::vector<std::pair<const shell::TField<TSurvey>*, QWidget*>> shown_;
 

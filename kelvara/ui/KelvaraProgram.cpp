@@ -12,6 +12,8 @@
 #include "kelvara/ui/FormNewManual.h"
 #include "shell/ui/Platform.h"
 
+#include <tuple>
+
 namespace kelvara {
 
 namespace {
@@ -135,12 +137,18 @@ public:
     }
 
     // The survey's options in their dialog; on OK they go back into the survey and the
-    // editors follow them. The survey is recalculated either way; the recalculation, not
-    // the dialog, marks it changed.
+    // editors follow them. The survey is recalculated either way. Options changed mark the
+    // survey changed even when its readings are not complete enough for a recalculation,
+    // so that closing asks before they are lost.
     void Properties(shell::TfrmMain& main)
     {
         TfrmBase* form = SurveyForm(main);
         TSurvey& s = form->Survey();
+        const auto options = [&s] {
+            return std::make_tuple(s.IsLoading, s.IsListCorrection, s.PerpCorrection, s.ShipShape, s.LcfType,
+                                   s.MctType);
+        };
+        const auto before = options();
         bool confirmed = false;
         if (s.IsManual()) {
             TfrmManualProperties dialog(&main);
@@ -177,6 +185,8 @@ public:
         }
         if (confirmed)
             ShowDocumentStatus(main);
+        if (options() != before)
+            main.SetDirty(true);
         form->CalculateAll();
     }
 };

@@ -311,12 +311,12 @@ void TRoutePlan::ReplaceLibrary(const shell::TXmlDocument& doc)
 {
     const shell::TXmlNode root = doc.RequireRoot();
     // Every "Waypoints" element below the root, depth first in document order, with its
-    // fields: the first direct child of each name.
-    const shell::TXmlNode::TRecords records = root.FindRecords("Waypoints", kLibraryFields);
-    std::vector<TLibraryWaypoint> library(records.size());
-    // Filled in place; a failure discards the whole new table.
-    for (size_t i = 0; i < records.size(); ++i)
-        ReadLibraryWaypoint(records, i, library[i]);
+    // fields: the first direct child of each name, read as each record is found. A
+    // failure discards the whole new table.
+    std::vector<TLibraryWaypoint> library;
+    root.VisitRecords("Waypoints", kLibraryFields, [&](const shell::TXmlNode::TRecords& records, size_t row) {
+        ReadLibraryWaypoint(records, row, library.emplace_back());
+    });
     if (!std::is_sorted(library.begin(), library.end(), ByWpId))
         std::stable_sort(library.begin(), library.end(), ByWpId);
     tblLibrary.swap(library);

@@ -311,7 +311,7 @@ QWidget* TfrmRoutePlan::BuildRouteTab()
     txtPlannedSpeed->setPlaceholderText("not set");
     txtPlannedSpeed->setToolTip("Planned speed in knots (0.1 to 100); empty: no passage timing");
     txtDepartureTime = HeaderBox("txtDepartureTime", 32, pnlTop);
-    txtDepartureTime->setPlaceholderText("2026-12-12T08:00+01:00");
+    txtDepartureTime->setPlaceholderText("e.g. 2026-12-12T08:00+01:00");
     txtDepartureTime->setToolTip("Departure date and time with its offset from UTC; empty: no passage timing");
     txtCharts = new QPlainTextEdit(pnlTop);
     txtCharts->setObjectName("txtCharts");

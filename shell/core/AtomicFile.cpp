@@ -18,6 +18,8 @@ namespace {
 
 const char* const kNotRegular = "Not a regular file";
 const char* const kReadOnly = "The file is read-only";
+// Pieces this large are sent on to the disk as soon as they are written (see Write).
+constexpr size_t kEarlyWriteBack = 64 * 1024;
 
 std::string DirectoryOf(const std::string& path)
 {
@@ -220,6 +222,13 @@ void TAtomicFile::Write(std::string_view bytes)
         p += n;
         left -= static_cast<size_t>(n);
     }
+#if defined(__linux__)
+    // Starts writing these bytes to disk now, while the caller produces the next ones, so
+    // that Commit's flush waits for the last piece only. A hint: failure changes nothing.
+    if (bytes.size() >= kEarlyWriteBack)
+        sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
+#endif
+    written_ += bytes.size();
 }
 
 // Gives the anonymous file a name: the target's own when there is none yet, else a

@@ -45,6 +45,7 @@ private:
     std::string target_;   // the file to replace, symbolic links resolved
     std::string temp_;     // the named temporary, when there is one
     int fd_ = -1;
+    size_t written_ = 0; // bytes written so far
     bool anonymous_ = false;
     bool targetExists_ = false;
 };

@@ -4,11 +4,13 @@
 #include "Error.h"
 #include "Utils.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <optional>
 
 namespace shell {
@@ -21,7 +23,7 @@ namespace {
 // Element names compare without regard to (ASCII) case; walked without strlen, as this
 // runs for every node a search passes. Only elements carry a name in the trees we hold
 // (text nodes have an empty one), so no type test is needed.
-bool NameIs(const char* a, std::string_view name)
+inline bool NameIs(const char* a, std::string_view name)
 {
     if (name.empty())
         return false;
@@ -33,6 +35,14 @@ bool NameIs(const char* a, std::string_view name)
             return false;
     }
     return *a == 0;
+}
+
+// Whether a handle names a node. pugixml's handle is one pointer to the node, null for
+// none: testing it here saves a call into the library per node on walks over whole tables.
+static_assert(sizeof(pugi::xml_node) == sizeof(const void*) && std::is_trivially_copyable_v<pugi::xml_node>);
+inline bool Exists(pugi::xml_node n)
+{
+    return std::bit_cast<const void*>(n) != nullptr;
 }
 
 bool NameIs(pugi::xml_node n, std::string_view name)
@@ -53,6 +63,94 @@ pugi::xml_node AppendElement(pugi::xml_node parent, std::string_view name)
     return parent.append_child(std::string(name).c_str());
 }
 
+// New elements are copies of a prototype element of the same name, kept in the document
+// under a holder element after the root. A copy shares the prototype's name instead of
+// allocating its own, and holds its text itself (as a leaf read from a file does) rather
+// than in a child node: half the nodes and memory of building each leaf from scratch,
+// which makes writing a large document faster. The writer walks from the root only, so
+// the holder is never written; its name is one no parsed element can have.
+constexpr std::string_view kPrototypesName = " prototypes";
+
+// Whether the terminated name `a` is exactly `name`.
+inline bool SameName(const char* a, std::string_view name)
+{
+    for (char c : name)
+        if (*a++ != c)
+            return false;
+    return *a == 0;
+}
+
+// The prototype of an element named exactly `name` in the document of `anyNode`, made on
+// first use; none when pugixml's parser does not take the name as one element's (the
+// caller then builds the element itself). `hint` is the prototype the caller expects:
+// records are written field by field in the same order, and the prototypes are made in
+// that order, so the one after the last used is nearly always the next one wanted.
+[[gnu::noinline]] pugi::xml_node FindPrototype(pugi::xml_node anyNode, std::string_view name);
+
+inline pugi::xml_node Prototype(pugi::xml_node anyNode, std::string_view name, pugi::xml_node hint)
+{
+    if (SameName(hint.name(), name))
+        return hint;
+    return FindPrototype(anyNode, name);
+}
+
+// Prototype when the hint is not the one: the search, and the first use of a name.
+pugi::xml_node FindPrototype(pugi::xml_node anyNode, std::string_view name)
+{
+    if (name.empty() || name.size() > 256)
+        return {};
+    pugi::xml_node document = anyNode.root();
+    pugi::xml_node holder = document.last_child();
+    if (!SameName(holder.name(), kPrototypesName))
+        holder = document.append_child(kPrototypesName.data());
+    for (pugi::xml_node p = holder.first_child(); p; p = p.next_sibling())
+        if (SameName(p.name(), name))
+            return p;
+    // "<name>x</name>": an element that holds its text itself.
+    char text[2 * 256 + 8];
+    char* t = text;
+    *t++ = '<';
+    std::memcpy(t, name.data(), name.size());
+    t += name.size();
+    std::memcpy(t, ">x</", 4);
+    t += 4;
+    std::memcpy(t, name.data(), name.size());
+    t += name.size();
+    *t++ = '>';
+    const pugi::xml_node before = holder.last_child();
+    const bool parsed = holder.append_buffer(text, static_cast<size_t>(t - text), pugi::parse_embed_pcdata,
+                                             pugi::encoding_utf8);
+    pugi::xml_node made = before ? before.next_sibling() : holder.first_child();
+    if (parsed && made && !made.next_sibling() && made.type() == pugi::node_element && SameName(made.name(), name) &&
+        !made.first_child() && !made.first_attribute() && std::strcmp(made.value(), "x") == 0)
+        return made;
+    // Not a name the parser reads as one element: whatever it made goes again.
+    while (made) {
+        const pugi::xml_node next = made.next_sibling();
+        holder.remove_child(made);
+        made = next;
+    }
+    return {};
+}
+
+// Appends an element named `name` holding `text` (empty: no text). `hint` is as for
+// Prototype; it becomes the prototype used, none when none was.
+pugi::xml_node NewElement(pugi::xml_node parent, std::string_view name, std::string_view text, pugi::xml_node& hint)
+{
+    hint = Prototype(parent, name, hint);
+    if (Exists(hint)) {
+        pugi::xml_node element = parent.append_copy(hint);
+        if (Exists(element)) {
+            element.text().set(text.data(), text.size()); // the shared "x" is replaced, never changed
+            return element;
+        }
+    }
+    pugi::xml_node element = AppendElement(parent, name);
+    if (!text.empty())
+        element.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
+    return element;
+}
+
 } // namespace
 
 std::string TXmlNode::Name() const
@@ -63,22 +161,27 @@ std::string TXmlNode::Name() const
 TXmlNode TXmlNode::NodeNew(std::string_view name)
 {
     RequireNode();
-    return TXmlNode(AppendElement(node_, name));
+    // Siblings of one kind are appended in a row (the records of a table): this element's
+    // prototype stays the hint here, and the new element's fields follow it.
+    TXmlNode element(NewElement(node_, name, {}, next_));
+    if (Exists(next_))
+        element.next_ = next_.next_sibling();
+    return element;
 }
 
 void TXmlNode::SetText(std::string_view name, std::string_view text)
 {
     RequireNode();
     pugi::xml_node leaf;
-    for (pugi::xml_node c = node_.first_child(); c; c = c.next_sibling())
-        if (NameIs(c, name)) {
+    for (pugi::xml_node c = node_.first_child(); Exists(c); c = c.next_sibling())
+        if (NameIs(c.name(), name)) {
             leaf = c;
             break;
         }
-    if (!leaf) {
-        leaf = AppendElement(node_, name);
-        if (!text.empty())
-            leaf.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
+    if (!Exists(leaf)) {
+        NewElement(node_, name, text, next_);
+        if (Exists(next_))
+            next_ = next_.next_sibling();
         return;
     }
     while (leaf.first_child())
@@ -204,65 +307,100 @@ void TXmlNode::FindChildren(const std::string_view* names, size_t count, TXmlNod
     }
 }
 
-// One walk for FindRecords: each node is tested as a field of the innermost record it is
-// a direct child of, and as a record itself.
-class TXmlNode::TRecordFinder : public pugi::xml_tree_walker {
-public:
-    TRecordFinder(std::string_view name, std::span<const std::string_view> fields, TRecords& out)
-        : name_(name), fields_(fields), out_(out)
-    {
-    }
-
-    bool for_each(pugi::xml_node& node) override
-    {
-        const int level = depth();
-        while (!open_.empty() && open_.back().Level >= level)
-            open_.pop_back(); // that record's subtree is done
-        const char* nodeName = node.name();
-        if (*nodeName == 0)
-            return true; // text
-        if (!open_.empty() && open_.back().Level == level - 1) {
-            TOpen& record = open_.back();
-            for (size_t k = 0; k < fields_.size(); ++k) {
-                const uint64_t bit = uint64_t{1} << k;
-                if (!(out_.found_[record.Row] & bit) && NameIs(nodeName, fields_[k])) {
-                    out_.found_[record.Row] |= bit;
-                    out_.nodes_[record.Row * (fields_.size() + 1) + 1 + k] = TXmlNode(node);
-                    break;
-                }
-            }
-        }
-        if (NameIs(nodeName, name_)) {
-            open_.push_back({out_.found_.size(), level});
-            out_.found_.push_back(0);
-            out_.nodes_.push_back(TXmlNode(node));
-            out_.nodes_.resize(out_.nodes_.size() + fields_.size());
-        }
-        return true;
-    }
-
-private:
-    struct TOpen {
-        size_t Row; // the record's number in out_
-        int Level;
-    };
-    std::string_view name_;
-    std::span<const std::string_view> fields_;
-    TRecords& out_;
-    std::vector<TOpen> open_;
-};
-
 TXmlNode::TRecords TXmlNode::FindRecords(std::string_view name, std::span<const std::string_view> fields) const
+{
+    TRecords records;
+    WalkRecords(name, fields, records, nullptr);
+    return records;
+}
+
+void TXmlNode::VisitRecords(std::string_view name, std::span<const std::string_view> fields,
+                            const std::function<void(const TRecords&, size_t)>& visit) const
+{
+    TRecords records;
+    WalkRecords(name, fields, records, &visit);
+}
+
+void TXmlNode::WalkRecords(std::string_view name, std::span<const std::string_view> fields, TRecords& records,
+                           const std::function<void(const TRecords&, size_t)>* visit) const
 {
     if (fields.size() > 64)
         throw Error("Too many fields in one record search");
-    TRecords records;
     records.fieldCount_ = fields.size();
-    TRecordFinder finder(name, fields, records);
-    pugi::xml_node top = node_;
-    if (top)
-        top.traverse(finder);
-    return records;
+    const size_t width = fields.size() + 1;
+    constexpr size_t kNone = SIZE_MAX;
+    // One walk, depth first in document order, without recursion (a hostile file may nest
+    // a million levels deep). Each element is tried as a field of its parent, when the
+    // parent is a record, and as a record itself. `parentRow` is the row of the parent of
+    // `n` (kNone when the parent is no record); `rows` keeps it for each level above.
+    uint64_t fieldsThatAreRecords = 0; // a field named as the records is tested as one too
+    for (size_t k = 0; k < fields.size(); ++k)
+        if (SameText(fields[k], name))
+            fieldsThatAreRecords |= uint64_t{1} << k;
+    std::vector<size_t> rows;
+    size_t parentRow = kNone;
+    // A record is complete when the walk leaves it. Rows are numbered when reached, so a
+    // record holding records completes after them: rows go to `visit` in order, each once
+    // every record before it is complete.
+    size_t visited = 0;
+    auto complete = [&](size_t row) {
+        if (!visit || row != visited)
+            return; // a record around it is still open, and will pass it on
+        while (visited < records.size())
+            (*visit)(records, visited++);
+        records.first_ = visited;
+        records.nodes_.clear();
+        records.found_.clear();
+    };
+    pugi::xml_node n = Exists(node_) ? node_.first_child() : pugi::xml_node();
+    while (Exists(n)) {
+        size_t row = kNone;
+        const char* nodeName = n.name();
+        if (*nodeName) { // text has no name
+            bool mayBeRecord = true;
+            if (parentRow != kNone) {
+                uint64_t& found = records.found_[parentRow - records.first_];
+                for (size_t k = 0; k < fields.size(); ++k)
+                    if (!((found >> k) & 1) && NameIs(nodeName, fields[k])) {
+                        found |= uint64_t{1} << k;
+                        records.nodes_[(parentRow - records.first_) * width + 1 + k] = n;
+                        mayBeRecord = (fieldsThatAreRecords >> k) & 1;
+                        break;
+                    }
+            }
+            if (mayBeRecord && NameIs(nodeName, name)) {
+                row = records.size();
+                records.found_.push_back(0);
+                records.nodes_.push_back(n);
+                records.nodes_.resize(records.nodes_.size() + fields.size());
+            }
+        }
+        if (const pugi::xml_node child = n.first_child(); Exists(child)) {
+            rows.push_back(parentRow);
+            parentRow = row;
+            n = child;
+            continue;
+        }
+        if (row != kNone)
+            complete(row);
+        // Climb until a sibling is found, completing each record left; the walk ends back
+        // at this element's children.
+        while (true) {
+            if (const pugi::xml_node next = n.next_sibling(); Exists(next)) {
+                n = next;
+                break;
+            }
+            if (rows.empty()) {
+                n = pugi::xml_node();
+                break;
+            }
+            n = n.parent();
+            if (parentRow != kNone)
+                complete(parentRow);
+            parentRow = rows.back();
+            rows.pop_back();
+        }
+    }
 }
 
 std::vector<TXmlNode> TXmlNode::Children() const
@@ -276,7 +414,7 @@ std::vector<TXmlNode> TXmlNode::Children() const
 
 void TXmlNode::RequireNode() const
 {
-    if (!node_)
+    if (!Exists(node_))
         throw Error("Element not found");
 }
 

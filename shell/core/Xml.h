@@ -16,6 +16,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -85,35 +86,49 @@ public:
     // one walk of the tree (at most 64 fields).
     class TRecords;
     TRecords FindRecords(std::string_view name, std::span<const std::string_view> fields) const;
+    // The same rows, each passed to `visit` (with its row number, counted from 0) as soon
+    // as its record is complete, in order: a reader of a large table converts the values
+    // while their elements are fresh in memory, and the rows passed on are not kept.
+    void VisitRecords(std::string_view name, std::span<const std::string_view> fields,
+                      const std::function<void(const TRecords&, size_t)>& visit) const;
 
 private:
     friend class TXmlDocument;
-    class TFinder;       // the descendant search
-    class TRecordFinder; // the table search
+    class TFinder; // the descendant search
     explicit TXmlNode(pugi::xml_node node) : node_(node) {}
+    void WalkRecords(std::string_view name, std::span<const std::string_view> fields, TRecords& records,
+                     const std::function<void(const TRecords&, size_t)>* visit) const;
     TXmlNode Child(std::string_view name) const; // NodeByName that throws when absent
     void SetText(std::string_view name, std::string_view text);
     void RequireNode() const;
     const char* TextPtr() const;
 
     pugi::xml_node node_;
+    // The prototype of the element this handle is expected to append next (see Xml.cpp);
+    // only a guess that saves a search, never needed for the result.
+    pugi::xml_node next_;
 };
 
 // What FindRecords found: for each record, the record element and its field elements.
+// (VisitRecords passes one holding the rows not passed on yet.)
 class TXmlNode::TRecords {
 public:
-    size_t size() const { return nodes_.size() / (fieldCount_ + 1); }
-    TXmlNode Record(size_t row) const { return nodes_[row * (fieldCount_ + 1)]; }
-    TXmlNode Field(size_t row, size_t field) const { return nodes_[row * (fieldCount_ + 1) + 1 + field]; }
+    size_t size() const { return first_ + found_.size(); }
+    TXmlNode Record(size_t row) const { return TXmlNode(nodes_[(row - first_) * (fieldCount_ + 1)]); }
+    TXmlNode Field(size_t row, size_t field) const
+    {
+        return TXmlNode(nodes_[(row - first_) * (fieldCount_ + 1) + 1 + field]);
+    }
     // Whether the record has that field (the same as testing Field, without a call into
     // the tree).
-    bool Has(size_t row, size_t field) const { return (found_[row] >> field) & 1; }
+    bool Has(size_t row, size_t field) const { return (found_[row - first_] >> field) & 1; }
 
 private:
     friend class TXmlNode;
     size_t fieldCount_ = 0;
-    std::vector<TXmlNode> nodes_;  // per record: the record, then its fields
-    std::vector<uint64_t> found_;  // per record: bit k set when field k was found
+    size_t first_ = 0;                  // the number of the first row held
+    std::vector<pugi::xml_node> nodes_; // per record: the record, then its fields
+    std::vector<uint64_t> found_;       // per record: bit k set when field k was found
 };
 
 class TXmlDocument {

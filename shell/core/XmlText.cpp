@@ -15,6 +15,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
 
 namespace shell {
 
@@ -324,6 +328,80 @@ inline unsigned LookMask(const unsigned char* p)
 }
 #endif
 
+// The first byte from `i` on that needs a look; n when there is none.
+size_t SkipPlainScalar(const unsigned char* p, size_t i, size_t n)
+{
+    // Plain text is passed over 16 bytes at a time, straight to the next byte that needs
+    // a look.
+    while (n - i >= 16) {
+        const unsigned mask = LookMask(p + i);
+        if (mask != 0)
+            return i + static_cast<size_t>(std::countr_zero(mask));
+        i += 16;
+    }
+    while (i < n && !NeedsLook(p[i]))
+        ++i;
+    return i;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same 32 bytes at a time, on processors with AVX2 (chosen when the program runs):
+// a document is judged in full before it is parsed, so this pass is on every open. Stops
+// at the first byte that needs a look, or where fewer than 32 bytes are left.
+__attribute__((target("avx2"))) size_t SkipPlainAvx2(const unsigned char* p, size_t i, size_t n)
+{
+    const __m256i space = _mm256_set1_epi8(0x20);
+    const __m256i tab = _mm256_set1_epi8(0x9);
+    const __m256i lineFeed = _mm256_set1_epi8(0xA);
+    const __m256i carriageReturn = _mm256_set1_epi8(0xD);
+    const __m256i ampersand = _mm256_set1_epi8('&');
+    while (n - i >= 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        // As signed bytes, everything from 0x80 up is below 0x20 too.
+        const __m256i low = _mm256_cmpgt_epi8(space, v);
+        const __m256i allowed = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi8(v, tab), _mm256_cmpeq_epi8(v, lineFeed)),
+            _mm256_cmpeq_epi8(v, carriageReturn));
+        const __m256i look = _mm256_or_si256(_mm256_andnot_si256(allowed, low), _mm256_cmpeq_epi8(v, ampersand));
+        const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(look));
+        if (mask != 0)
+            return i + static_cast<size_t>(std::countr_zero(mask));
+        i += 32;
+    }
+    return i; // the last bytes are the caller's (no SSE code may run before the return)
+}
+
+// Whether the processor and the system support AVX2, asked once, on the first document
+// judged (the compiler's own test would run its detection whenever a program starts).
+bool HasAvx2()
+{
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || !(ecx & bit_OSXSAVE) || !(ecx & bit_AVX))
+        return false;
+    unsigned xcrLow = 0, xcrHigh = 0;
+    __asm__("xgetbv" : "=a"(xcrLow), "=d"(xcrHigh) : "c"(0));
+    if ((xcrLow & 0x6) != 0x6) // the system saves the XMM and YMM registers
+        return false;
+    return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & bit_AVX2);
+}
+
+size_t SkipPlain(const unsigned char* p, size_t i, size_t n)
+{
+    static const bool avx2 = HasAvx2();
+    if (avx2) {
+        i = SkipPlainAvx2(p, i, n);
+        if (n - i >= 32)
+            return i;
+    }
+    return SkipPlainScalar(p, i, n);
+}
+#else
+size_t SkipPlain(const unsigned char* p, size_t i, size_t n)
+{
+    return SkipPlainScalar(p, i, n);
+}
+#endif
+
 // The character reference starting at `start` ("&#65;", "&#x41;"), when it names a
 // character XML does not allow. Sets `end` past what was looked at.
 std::optional<TXmlCharFault> CheckReference(std::string_view bytes, size_t start, size_t& end)
@@ -370,20 +448,10 @@ std::optional<TXmlCharFault> FindXmlCharFault(std::string_view bytes, TXmlText t
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
     size_t i = 0;
-    while (i < n) {
-        // Plain text is passed over 16 bytes at a time, straight to the next byte that
-        // needs a look.
-        if (n - i >= 16) {
-            const unsigned mask = LookMask(p + i);
-            if (mask == 0) {
-                i += 16;
-                continue;
-            }
-            i += static_cast<size_t>(std::countr_zero(mask));
-        } else if (!NeedsLook(p[i])) {
-            ++i;
-            continue;
-        }
+    while (true) {
+        i = SkipPlain(p, i, n);
+        if (i >= n)
+            break;
         const unsigned char b = p[i];
         if (b == '&') {
             if (text == TXmlText::Value) {

@@ -1,5 +1,7 @@
 #include "Platform.h"
 
+#include "Printing.h"
+
 #include "shell/core/Utils.h"
 
 #include <QApplication>
@@ -8,9 +10,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QUrl>
 
 namespace shell {
@@ -155,15 +154,12 @@ bool TQtPlatform::ShellOpen(const std::string& target, int& code, std::string& r
 
 bool TQtPlatform::PrintDialog(QPrinter& printer, int pageCount)
 {
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setMinMax(1, pageCount);
-    return dialog.exec() == QDialog::Accepted;
+    return ShowPrintDialog(printer, pageCount, QApplication::activeWindow());
 }
 
 bool TQtPlatform::PageSetupDialog(QPrinter& printer)
 {
-    QPageSetupDialog dialog(&printer, QApplication::activeWindow());
-    return dialog.exec() == QDialog::Accepted;
+    return ShowPageSetupDialog(printer, QApplication::activeWindow());
 }
 
 TMsgResult TScriptedPlatform::MessageBox(const std::string& caption, const std::string& text,
@@ -213,17 +209,16 @@ bool TScriptedPlatform::PrintDialog(QPrinter& printer, int pageCount)
     if (file.empty())
         return false;
     // A PDF file stands in for the paper, so that what was printed can be read back.
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(Q(file));
+    PrintToPdfFile(printer, Q(file));
     return true;
 }
 
 bool TScriptedPlatform::PageSetupDialog(QPrinter& printer)
 {
-    PageSetups.push_back(printer.pageLayout());
+    PageSetups.push_back(PrinterPageLayout(printer));
     if (PageSetupAnswers.empty())
         return false;
-    printer.setPageLayout(PageSetupAnswers.front());
+    SetPrinterPageLayout(printer, PageSetupAnswers.front());
     PageSetupAnswers.pop_front();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "ReportOutput.h"
 
 #include "Platform.h"
+#include "Printing.h"
 #include "ReportPreview.h"
 #include "ReportRender.h"
 
@@ -10,7 +11,6 @@
 #include <QApplication>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrinter>
 
 #include <exception>
 #include <filesystem>
@@ -135,12 +135,12 @@ void PrintReport(const TReportSource& source)
     auto report = Prepare(source);
     if (!report)
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(ReportPageLayout(*report));
-    if (!Platform().PrintDialog(printer, static_cast<int>(report->Pages.size())))
+    TPrinterPtr printer = NewPrinter();
+    SetPrinterPageLayout(*printer, ReportPageLayout(*report));
+    if (!Platform().PrintDialog(*printer, static_cast<int>(report->Pages.size())))
         return;
     try {
-        PrintPreparedReport(printer, *report);
+        PrintPreparedReport(*printer, *report);
     } catch (const std::exception& e) {
         ShowError(e.what());
     }

@@ -16,7 +16,6 @@
 #include <QPageLayout>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPrinter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -243,8 +242,8 @@ void TfrmReportPreview::UpdateNavigation()
 void TfrmReportPreview::PrintCommand()
 {
     if (!printer_)
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer_->setPageLayout(ReportPageLayout(report_));
+        printer_ = NewPrinter();
+    SetPrinterPageLayout(*printer_, ReportPageLayout(report_));
     if (!Platform().PrintDialog(*printer_, static_cast<int>(report_.Pages.size())))
         return;
     try {
@@ -267,11 +266,11 @@ void TfrmReportPreview::ExportPdfCommand()
 void TfrmReportPreview::PageSetupCommand()
 {
     if (!printer_)
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_ = NewPrinter();
     // The dialog shows the report's paper; its answer becomes the paper of a new layout.
     double portraitW = std::min(report_.PageWidth, report_.PageHeight);
     double portraitH = std::max(report_.PageWidth, report_.PageHeight);
-    printer_->setPageLayout(QPageLayout(QPageSize(QSizeF(portraitW, portraitH), QPageSize::Millimeter, QString(),
+    SetPrinterPageLayout(*printer_, QPageLayout(QPageSize(QSizeF(portraitW, portraitH), QPageSize::Millimeter, QString(),
                                                   QPageSize::FuzzyMatch),
                                         report_.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                         QMarginsF(report_.MarginLeft, report_.MarginTop, report_.MarginRight,
@@ -279,7 +278,7 @@ void TfrmReportPreview::PageSetupCommand()
                                         QPageLayout::Millimeter));
     if (!Platform().PageSetupDialog(*printer_))
         return;
-    QPageLayout layout = printer_->pageLayout();
+    QPageLayout layout = PrinterPageLayout(*printer_);
     QSizeF size = layout.pageSize().size(QPageSize::Millimeter);
     QMarginsF margins = layout.margins(QPageLayout::Millimeter);
     TReportPageSetup setup;

@@ -3,6 +3,7 @@
 // export (plain text, PDF), quick export (PDF), zoom, page setup and page navigation.
 // Opens at zoom 1.0 (the paper's real size on screen).
 
+#include "Printing.h"
 #include "shell/core/ReportEngine.h"
 
 #include <QDialog>
@@ -12,7 +13,6 @@
 
 class QComboBox;
 class QLabel;
-class QPrinter;
 class QScrollArea;
 class QSpinBox;
 class QToolBar;
@@ -50,7 +50,7 @@ private:
     TPreparedReport report_;
     TPrepare prepare_;
     TReportPageSetup setup_;
-    std::unique_ptr<QPrinter> printer_;
+    TPrinterPtr printer_;
     double zoom_ = 1.0;
     QToolBar* toolBar_ = nullptr;
     QComboBox* cmbZoom_ = nullptr;

@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QWidget>
 
 #include <filesystem>
@@ -98,6 +99,17 @@ inline std::unique_ptr<kelvara::TSurvey> ExampleSurvey(kelvara::TProgramState st
 inline void Type(QWidget* form, const char* editor, double value)
 {
     form->findChild<shell::TNumberEdit*>(editor)->setValue(value);
+}
+
+// Types a number key by key into an editor of a shown window, replacing what it held,
+// and leaves it with Tab: every key is a value change, as at the keyboard.
+inline void TypeKeys(QWidget* form, const char* editor, const QString& keys)
+{
+    auto* edit = form->findChild<shell::TNumberEdit*>(editor);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, keys);
+    QTest::keyClick(edit, Qt::Key_Tab);
 }
 
 inline void TypeText(QWidget* form, const char* editor, const QString& text)

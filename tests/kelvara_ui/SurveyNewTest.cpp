@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@
 using namespace kelvara;
 using kelvara_test::ReadBytes;
 using kelvara_test::Type;
+using kelvara_test::TypeKeys;
 using kelvara_test::TypeReadings;
 using kelvara_test::TypeText;
 
@@ -98,6 +100,8 @@ protected:
 
 TEST_F(SurveyNewTest, WorkedExampleTypedIntoANewAutomaticSurvey)
 {
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
     Answer<TfrmNewAuto>([](TfrmNewAuto* d) {
         ASSERT_EQ(d->findChild<QComboBox*>("cmbShips")->currentText(), "WorkedExample.xml");
     });
@@ -127,7 +131,25 @@ TEST_F(SurveyNewTest, WorkedExampleTypedIntoANewAutomaticSurvey)
     TypeText(form, "txtDate1", "11.12.2026 08:00");
     TypeText(form, "txtDate2", "12.12.2026 16:30");
     EXPECT_EQ(Caption(), "Kelvara - Untitled.kvx");
-    TypeReadings(form, "1", 4.6, 5.4, 5.0, 1.020, 100);
+    // The readings key by key: each key recalculates, and the editor typed into keeps
+    // what is being typed.
+    const struct {
+        const char* Editor;
+        const char* Keys;
+        const char* Shown;
+    } keys[] = {
+        {"txtDensity1", "1.02", "1.0200 t/m3"}, {"txtFuelOil1", "100", "100.000 t"},
+        {"txtFwdPort1", "4.6", "4.600 m"},      {"txtFwdStbd1", "4.6", "4.600 m"},
+        {"txtAftPort1", "5.4", "5.400 m"},      {"txtAftStbd1", "5.4", "5.400 m"},
+        {"txtMidPort1", "5", "5.000 m"},        {"txtMidStbd1", "5.0", "5.000 m"},
+    };
+    form->Pages()->setCurrentIndex(1); // "&Initial Survey"
+    main->activateWindow();            // back from the dialog
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    for (const auto& k : keys) {
+        TypeKeys(form, k.Editor, k.Keys);
+        EXPECT_EQ(Shown(k.Editor), k.Shown) << k.Editor;
+    }
     EXPECT_EQ(Caption(), "Kelvara - Untitled.kvx*");
     EXPECT_EQ(Shown("txtConstant"), "165.265 t"); // provisional, from the initial survey
     EXPECT_EQ(Shown("txtTotalCargo"), "0.000 t");
@@ -198,6 +220,24 @@ TEST_F(SurveyNewTest, NewManualImperialSurvey)
     TypeReadings(form, "1", 15.1, 17.7, 16.4, 1.020, 100);
     EXPECT_EQ(Shown("txtTrim1"), "-2.600 ft");
     EXPECT_EQ(Shown("txtNetDispl1"), "0.000 t");
+    EXPECT_EQ(Caption(), "Kelvara - Untitled.kvx*");
+}
+
+TEST_F(SurveyNewTest, OptionsChangedBeforeAnyReadingMarkTheSurveyChanged)
+{
+    Answer<TfrmNewManual>({});
+    main->ExecuteCommand("NewManual");
+    ASSERT_NE(Form(), nullptr);
+    main->ExecuteCommand("Calculate"); // nothing to compute: no readings yet
+    main->SetDirty(false);
+    // Confirmed without a change: nothing to save.
+    Answer<TfrmManualProperties>({});
+    main->ExecuteCommand("Properties");
+    EXPECT_EQ(Caption(), "Kelvara - Untitled.kvx");
+    // Discharging, with nothing computed yet: closing must ask.
+    Answer<TfrmManualProperties>([](TfrmManualProperties* d) { Click(d, "rgCondition_1"); });
+    main->ExecuteCommand("Properties");
+    EXPECT_EQ(main->StatusText(2), "Discharging");
     EXPECT_EQ(Caption(), "Kelvara - Untitled.kvx*");
 }
 

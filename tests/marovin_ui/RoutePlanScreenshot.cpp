@@ -1,7 +1,7 @@
 // Takes screenshots of the real Marovin main window with a route plan open:
 //   marovin_ui_screenshot <data folder> <output folder> [width height]
-// Writes route.png, library.png and chart.png (the three tabs of the route plan window,
-// with passage timing and a library of the data folder).
+// Writes new.png (a new route plan), route.png, library.png and chart.png (the three tabs
+// of the route plan window, with passage timing and a library of the data folder).
 #include "marovin/ui/FormRoutePlan.h"
 #include "marovin/ui/MarovinProgram.h"
 #include "shell/ui/Application.h"
@@ -49,6 +49,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "warning: the window was not exposed\n");
 
     bool ok = true;
+    main.ExecuteCommand("NewRoutePlan");
+    ok &= Save(main, out.filePath("new.png"));
+    main.SetDirty(false);
     main.OpenFile((data + "/marovin/route-timed.mvx").toStdString());
     auto* form = dynamic_cast<marovin::TfrmRoutePlan*>(main.frmBase());
     if (!form) {

@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <functional>
 #include <set>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -170,6 +172,43 @@ TEST(XmlWriter, ReadableLayoutByteForByte)
     TXmlDocument empty;
     empty.CreateName("Library");
     EXPECT_EQ(empty.SaveToString(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Library></Library>\r\n");
+}
+
+// Records written with their fields in changing orders, a name the parser would not take,
+// emptied and refilled values, and a comment after the root of a loaded document: the
+// file holds exactly what was built, in the order it was built.
+TEST(XmlWriter, BuiltAsWrittenWhateverTheOrderAndNames)
+{
+    TXmlDocument doc;
+    doc.LoadFromString("<R><Old>1</Old></R><!-- after the root -->");
+    TXmlNode root = doc.Root();
+    for (int i = 0; i < 3; ++i) {
+        TXmlNode rec = root.NodeNew("Rec");
+        if (i == 1)
+            rec.WriteString("B", "first");
+        rec.WriteString("A", i == 2 ? "" : "a");
+        rec.WriteString("B", "b");
+        rec.WriteString("a b", "odd");
+        rec.NodeNew("Sub").WriteInteger("A", i);
+    }
+    root.NodeByName("Rec").WriteString("A", "again");
+    root.FindNodes("Rec")[2].WriteString("a", "filled");
+    root.WriteString("Old", "2");
+    const std::string sub = "    <Sub>\r\n      <A>%</A>\r\n    </Sub>\r\n";
+    auto withSub = [&](const std::string& fields, int i) {
+        std::string s = sub;
+        s.replace(s.find('%'), 1, std::to_string(i));
+        return "  <Rec>\r\n" + fields + s + "  </Rec>\r\n";
+    };
+    const std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<R>\r\n  <Old>2</Old>\r\n" +
+                                 withSub("    <A>again</A>\r\n    <B>b</B>\r\n    <a b>odd</a b>\r\n", 0) +
+                                 withSub("    <B>b</B>\r\n    <A>a</A>\r\n    <a b>odd</a b>\r\n", 1) +
+                                 withSub("    <A>filled</A>\r\n    <B>b</B>\r\n    <a b>odd</a b>\r\n", 2) +
+                                 "</R>\r\n";
+    EXPECT_EQ(doc.SaveToString(), expected);
+    EXPECT_EQ(root.Children().size(), 4u);
+    EXPECT_EQ(root.FindNodes("A").size(), 6u);
+    EXPECT_EQ(root.FindNodes("Rec")[1].ReadString("A"), "a");
 }
 
 TEST(XmlWriter, WriteFindsExistingLeafInAnyCase)
@@ -622,6 +661,15 @@ TEST(XmlReader, RecordsWithTheirFields)
             EXPECT_FALSE(records.Field(r, 1)) << r;
     }
     EXPECT_EQ(doc.Root().FindNodes("Waypoints").size(), 3u) << "the same records FindNodes finds";
+
+    // Visited in order, each with all its fields: the second record's number comes after
+    // the record nested in it.
+    std::vector<std::string> visited;
+    doc.Root().VisitRecords("waypoints", fields, [&](const TXmlNode::TRecords& found, size_t row) {
+        visited.push_back(std::to_string(row) + ":" + found.Field(row, 0).ValueAsString() + ":" +
+                          (found.Has(row, 1) ? found.Field(row, 1).ValueAsString() : "-"));
+    });
+    EXPECT_EQ(visited, (std::vector<std::string>{"0:1:A", "1:2:B", "2:3:-"}));
 }
 
 // A value written over one read from a file replaces it (a leaf read from a file holds
