@@ -135,8 +135,18 @@ TfrmBase::TfrmBase(std::unique_ptr<TSurvey> survey, const shell::TFolders& folde
 {
     if (survey_->DataFolder.empty())
         survey_->DataFolder = DataFolder(folders);
-    // The engine's messages ("outside the table", an empty table) are the user's.
-    survey_->Notify = [](TMessageType type, const std::string& text) {
+    // The engine's messages ("outside the table", an empty table) are the user's. While a
+    // number is being typed, every key recalculates with a number not yet complete ("1" on
+    // the way to "12.5"): its messages wait until the editor is left, and only those of the
+    // number finally typed are shown, so that no message box takes the keys that follow.
+    survey_->Notify = [this](TMessageType type, const std::string& text) {
+        if (typing_ && typing_->hasFocus()) {
+            for (const auto& [t, m] : pending_)
+                if (t == type && m == text)
+                    return;
+            pending_.emplace_back(type, text);
+            return;
+        }
         shell::Platform().MessageBox("", text, type, shell::TMsgButtons::OK);
     };
     // A recalculation that ran tells the main window that the survey changed.
@@ -477,10 +487,20 @@ void TfrmBase::Watch(const QString& editorName)
     watched_.insert(editorName);
     // Connected after the binder's own connection: the survey holds the value first.
     connect(edit, &QDoubleSpinBox::valueChanged, this, [this, edit] {
+        pending_.clear(); // the messages of the keys before are the past
         typing_ = edit;
         EditValueChanged();
         typing_ = nullptr;
     });
+    connect(edit, &QAbstractSpinBox::editingFinished, this, [this] { ShowPendingMessages(); });
+}
+
+void TfrmBase::ShowPendingMessages()
+{
+    const auto messages = std::move(pending_);
+    pending_.clear();
+    for (const auto& [type, text] : messages)
+        shell::Platform().MessageBox("", text, type, shell::TMsgButtons::OK);
 }
 
 void TfrmBase::EnableValueChanged()

@@ -100,6 +100,7 @@ private:
     void ShowDocument();
     void ShowResults();
     void Watch(const QString& editorName);
+    void ShowPendingMessages();
     shell::TReportSource ReportSource();
 
     std::unique_ptr<TSurvey> survey_;
@@ -110,6 +111,8 @@ private:
     bool needsInitOpen_ = false; // OpenVoyage read the file; InitOpen loads the ship
     QSet<QString> watched_;
     QWidget* typing_ = nullptr; // the watched editor whose change runs the recalculation
+    // Engine messages of the number being typed, shown when its editor is left.
+    std::vector<std::pair<TMessageType, std::string>> pending_;
     // Every bound editor with its field, in the order of the survey's field table.
     std::vector<std::pair<const shell::TField<TSurvey>*, QWidget*>> shown_;
 

@@ -7,6 +7,7 @@
 #include "kelvara/ui/FormAutoProperties.h"
 #include "kelvara/ui/FormManualImperial.h"
 #include "kelvara/ui/FormManualMetric.h"
+#include "kelvara/ui/FormManager.h"
 #include "kelvara/ui/FormManualProperties.h"
 #include "kelvara/ui/FormNewAuto.h"
 #include "kelvara/ui/FormNewManual.h"
@@ -21,12 +22,6 @@ namespace {
 namespace cmd = shell::cmd;
 using shell::Command;
 using shell::NewEntry;
-
-void ShowNotAvailable(const char* what)
-{
-    shell::Platform().MessageBox("", std::string(what) + " is not available in this version.",
-                                 shell::TMsgType::Information, shell::TMsgButtons::OK);
-}
 
 QString KindText(int state)
 {
@@ -131,7 +126,7 @@ public:
     void ExecuteCommand(shell::TfrmMain& main, const QString& id) override
     {
         if (id == "ShipManager")
-            ShowNotAvailable("The ship manager");
+            TfrmManager(DataFolder(main.Folders()), &main).exec();
         else if (id == "Properties" && main.frmBase())
             Properties(main);
     }

@@ -241,13 +241,66 @@ TEST_F(SurveyNewTest, OptionsChangedBeforeAnyReadingMarkTheSurveyChanged)
     EXPECT_EQ(Caption(), "Kelvara - Untitled.kvx*");
 }
 
-TEST_F(SurveyNewTest, CancelledNewLeavesNoSurvey)
+TEST_F(SurveyNewTest, NewClosesTheOpenSurveyFirstAndCancelledLeavesNone)
 {
-    Answer<TfrmNewAuto>({}, false);
+    main->OpenFile(kelvara_test::DataPath("WorkedExample.kvx"));
+    ASSERT_NE(Form(), nullptr);
+    bool openWhenAsked = true;
+    Answer<TfrmNewAuto>([this, &openWhenAsked](TfrmNewAuto*) { openWhenAsked = main->frmBase() != nullptr; }, false);
     main->ExecuteCommand("NewAuto");
+    EXPECT_FALSE(openWhenAsked);
     EXPECT_EQ(main->frmBase(), nullptr);
     EXPECT_EQ(Caption(), "Kelvara");
     EXPECT_EQ(main->StatusText(1), "");
+    EXPECT_EQ(main->StatusText(2), "");
+}
+
+// A number typed key by key passes through values outside the ship's table ("1" on the
+// way to "12"): no message box interrupts the typing; leaving the editor shows what the
+// number typed gives, once.
+TEST_F(SurveyNewTest, TableMessagesWaitUntilTheNumberIsTyped)
+{
+    main->show();
+    main->OpenFile(kelvara_test::DataPath("WorkedExample.kvx"));
+    ASSERT_NE(Form(), nullptr);
+    Form()->Pages()->setCurrentIndex(1);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    platform.Messages.clear();
+
+    auto* edit = Form()->findChild<QAbstractSpinBox*>("txtMidPort1");
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "12");
+    EXPECT_TRUE(platform.Messages.empty()) << platform.Messages.front().Text;
+    EXPECT_EQ(Shown("txtMidTrue1"), "8.500 m"); // recalculated all the same
+    QTest::keyClick(edit, Qt::Key_Tab);
+    ASSERT_FALSE(platform.Messages.empty());
+    for (const auto& m : platform.Messages)
+        EXPECT_EQ(m.Text.rfind("Value of input draft more than maximum table draft value.", 0), 0u) << m.Text;
+    // Each text once.
+    for (size_t i = 1; i < platform.Messages.size(); ++i)
+        EXPECT_NE(platform.Messages[i].Text, platform.Messages[i - 1].Text);
+}
+
+TEST_F(SurveyNewTest, TabOrderFollowsTheSurveyPage)
+{
+    Answer<TfrmNewManual>({});
+    main->ExecuteCommand("NewManual");
+    ASSERT_NE(Form(), nullptr);
+    // Date and density, the readings mark by mark, the deductibles, then the values read
+    // from the ship's tables.
+    const QStringList expected = {"txtDate1",     "txtDensity1",  "txtFwdPort1",  "txtFwdStbd1", "txtFdwCor1",
+                                  "txtAftPort1",  "txtAftStbd1",  "txtAftCor1",   "txtMidPort1", "txtMidStbd1",
+                                  "txtMidCor1",   "txtFuelOil1",  "txtDieselOil1", "txtLubOil1",  "txtSludge1",
+                                  "txtFreshWater1", "txtOther1",  "txtDispl1",    "txtLcf1",     "txtTpc1",
+                                  "txtMctcPlus1", "txtMctcMinus1"};
+    QStringList order;
+    QWidget* w = Form()->findChild<QWidget*>("txtDate1");
+    for (int i = 0; i < 400 && order.size() < expected.size(); ++i, w = w->nextInFocusChain())
+        if (expected.contains(w->objectName()) && !order.contains(w->objectName()) && (w->focusPolicy() & Qt::TabFocus))
+            order << w->objectName();
+    EXPECT_EQ(order, expected);
 }
 
 TEST_F(SurveyNewTest, AutomaticPropertiesToManualCorrectionsAndDischarging)

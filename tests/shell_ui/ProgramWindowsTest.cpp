@@ -93,9 +93,18 @@ TEST(OtherPrograms, KelvaraAndMarovinWindows)
         kelvara.ExecuteCommand("NewManual");
         EXPECT_TRUE(asked);
         EXPECT_EQ(kelvara.frmBase(), nullptr);
+        EXPECT_EQ(platform.Messages.size(), 1u);
+        // The ship manager opens as a modal dialog (closed here as soon as it is up).
+        QString opened;
+        QTimer::singleShot(0, [&opened] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                opened = dialog->windowTitle();
+                dialog->close();
+            }
+        });
         kelvara.ExecuteCommand("ShipManager");
-        EXPECT_EQ(platform.Messages.size(), 2u);
-        EXPECT_EQ(platform.Messages[1].Type, TMsgType::Information);
+        EXPECT_EQ(opened, "Ship Manager");
+        EXPECT_EQ(platform.Messages.size(), 1u);
         EXPECT_EQ(kelvara.windowTitle(), "Kelvara");
     }
     {

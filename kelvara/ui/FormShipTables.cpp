@@ -1,0 +1,71 @@
+#include "FormShipTables.h"
+
+#include "shell/ui/Platform.h"
+#include "shell/ui/Utils.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kelvara {
+
+TfrmShipTables::TfrmShipTables(QWidget* AOwner, const std::string& AShipName)
+    : TShipDialog(AOwner, false), MPathToShip(AShipName)
+{
+    setWindowTitle("Ship Tables");
+    setMinimumSize(676, 496);
+    resize(676, 496);
+
+    pcShipTables = new QTabWidget(Content());
+    pcShipTables->setObjectName("pcShipTables");
+
+    auto* particulars = new QWidget(pcShipTables);
+    auto* particularsLayout = new QVBoxLayout(particulars);
+    particularsLayout->setContentsMargins(12, 12, 12, 12);
+    particularsLayout->addWidget(ParticularsEditors(), 0, Qt::AlignLeft);
+    particularsLayout->addSpacing(12);
+    QWidget* units = UnitsGroup();
+    units->setMaximumWidth(240);
+    particularsLayout->addWidget(units);
+    particularsLayout->addStretch(1);
+
+    pcShipTables->addTab(particulars, "&Particulars Table");
+    QWidget* options = OptionsPage();
+    pcShipTables->addTab(options, "&Options Table");
+    pcShipTables->addTab(HydrostaticPage(), "&Hydrostatic Table");
+    pcShipTables->addTab(BallastPage(), "&Ballast Table");
+    pcShipTables->addTab(CurvesPage(), "C&urves");
+
+    auto* contentLayout = new QVBoxLayout(Content());
+    contentLayout->setContentsMargins(8, 8, 8, 0);
+    contentLayout->addWidget(pcShipTables);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->setSpacing(6);
+    layout->addWidget(Content(), 1);
+    QWidget* buttons = Buttons();
+    buttons->setContentsMargins(8, 0, 8, 0);
+    layout->addWidget(buttons);
+
+    Bind();
+    try {
+        dm_.FillAllTables(MPathToShip);
+        loaded_ = true;
+    } catch (const std::exception& e) {
+        shell::ShowApplicationError(e.what());
+    }
+    particulars_ = ParticularsOf(dm_);
+    ShowShip();
+    pcShipTables->setCurrentWidget(options);
+}
+
+bool TfrmShipTables::Save()
+{
+    StoreParticulars();
+    dm_.SaveAllTables(MPathToShip);
+    shell::Platform().MessageBox("", "The ship \"" + particulars_.ShipName + "\" was successfully updated.",
+                                 shell::TMsgType::Information, shell::TMsgButtons::OK);
+    return true;
+}
+
+} // namespace kelvara
