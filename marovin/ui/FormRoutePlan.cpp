@@ -32,6 +32,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
@@ -309,6 +311,9 @@ QWidget* TfrmRoutePlan::BuildRouteTab()
     QLineEdit* txtDescription = HeaderBox("txtDescription", static_cast<int>(kRouteDescriptionSize), pnlTop);
     txtPlannedSpeed = HeaderBox("txtPlannedSpeed", 8, pnlTop);
     txtPlannedSpeed->setPlaceholderText("not set");
+    // Knots with up to two decimals; the range is checked when the box is left.
+    txtPlannedSpeed->setValidator(
+        new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}(\\.[0-9]{0,2})?"), txtPlannedSpeed));
     txtPlannedSpeed->setToolTip("Planned speed in knots (0.1 to 100); empty: no passage timing");
     txtDepartureTime = HeaderBox("txtDepartureTime", 32, pnlTop);
     txtDepartureTime->setPlaceholderText("e.g. 2026-12-12T08:00+01:00");

@@ -425,6 +425,39 @@ TEST_F(ShipDialogs, HydrostaticRowsPostAtCellEndInDraughtOrderAndWaitForRequired
                                [](const THydrostaticRow& a, const THydrostaticRow& b) { return a.Draft < b.Draft; }));
 }
 
+TEST_F(ShipDialogs, TypingIntoTheNewRowLinePostsWhenTheRowIsComplete)
+{
+    TfrmWizard wizard(data_);
+    wizard.show();
+    wizard.Pages()->setCurrentIndex(4); // Ballast Table
+    QApplication::setActiveWindow(&wizard);
+    auto* grid = Find<TShipGridView>(&wizard, "gvBallast");
+    TShipTableModel* m = wizard.BallastModel();
+    grid->setFocus();
+    // Type a tank's name, Tab to its capacity, type it and Enter: stored as the cell ends.
+    grid->setCurrentIndex(m->index(m->NewRowLine(), 0));
+    QTest::keyClick(grid, 'F'); // a key starts the cell's editor
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));
+    QTest::keyClicks(editor, "ore Peak");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(m->EditRow(), 10); // the capacity is still missing
+    EXPECT_EQ(wizard.Ship().tblballast.size(), 10u);
+    // Tab has opened the capacity's editor; a letter is refused there.
+    editor = QApplication::focusWidget();
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));
+    QTest::keyClicks(editor, "612.4x5");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(editor)->text(), "612.45");
+    EXPECT_EQ(wizard.Ship().tblballast.size(), 10u); // nothing is stored while typing
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the editor ends its edit after the key
+    EXPECT_EQ(m->EditRow(), -1);
+    ASSERT_EQ(wizard.Ship().tblballast.size(), 11u);
+    EXPECT_EQ(wizard.Ship().tblballast.back().Tank, "Fore Peak");
+    EXPECT_DOUBLE_EQ(wizard.Ship().tblballast.back().Capacity, 612.45);
+    EXPECT_TRUE(platform_.Messages.empty()) << Texts(platform_.Messages);
+}
+
 TEST_F(ShipDialogs, PassingThroughACellNeverRoundsItsValue)
 {
     TfrmShipTables editor(nullptr, WriteShip("Precise.xml", 0));

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QTimer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -414,6 +415,8 @@ TEST_F(RoutePlanWindowTest, InvalidPositionLeavesNoStaleTotals)
     EXPECT_EQ(Footer(), "Total: 60.00 nm");
     EXPECT_EQ(Form()->Plan().tblRoute.Distance, 0);
     EXPECT_EQ(Form()->Plan().tblRoute.WpCount, 0);
+    // The route stays open under its own name, unchanged, so Save writes back to it.
+    EXPECT_EQ(main->windowTitle(), "Marovin - invalid-latitude.mvx");
 }
 
 TEST_F(RoutePlanWindowTest, LibraryCommands)
@@ -518,6 +521,19 @@ TEST_F(RoutePlanWindowTest, OpenLibraryFromOutsideTheWaypointsFolder)
     EXPECT_EQ(Texts(), std::vector<std::string>({"Unknown file format: " + route}));
     EXPECT_EQ(Driver()->LibraryFileName, outside);
     EXPECT_FALSE(std::filesystem::exists(waypoints + "not-a-library.xml"));
+
+    // A file without a root element: the application-wide error display names it, and the
+    // library and its path stay.
+    const std::string empty = Temp("empty.xml");
+    WriteText(empty, "");
+    platform.Messages.clear();
+    platform.FileAnswers = {empty};
+    Click("btnOpenLibrary");
+    ASSERT_EQ(platform.Messages.size(), 1u);
+    EXPECT_EQ(platform.Messages[0].Text, "Unable to load the file: " + empty + ".");
+    EXPECT_EQ(platform.Messages[0].Caption, "Marovin");
+    EXPECT_EQ(Driver()->LibraryFileName, outside);
+    EXPECT_EQ(main->StatusText(1), "Waypoints Library: coast.xml");
 
     // Cancelled: nothing changes.
     platform.Messages.clear();
@@ -663,6 +679,10 @@ TEST_F(RoutePlanWindowTest, PassageTiming)
     EXPECT_EQ(platform.Messages[0].Text, "Invalid planned speed: 250 (0.1 to 100 knots, or 0 for none).");
     EXPECT_EQ(Box("txtPlannedSpeed"), "12.0");
     EXPECT_EQ(Form()->Plan().tblRoute.PlannedSpeed, 12);
+
+    // The box takes knots only.
+    QTest::keyClicks(speed, "x1-");
+    EXPECT_EQ(speed->text(), "12.01");
 
     // Emptied, the timing is gone again.
     speed->setText("");
