@@ -645,13 +645,24 @@ void TfrmMain::LoadDocument(const std::string& fileName)
     frmBase_->Execute(clientHost_);
 
     ShowDocumentCommands(true);
+    // The document is open under its own name and unchanged also when its calculation
+    // stops (a position that does not read): the error display reports the stop, and a
+    // later Save goes back to this file, not to a new one.
+    auto finish = [&] {
+        if (description_.CalculateShowsStatus)
+            SetStatusText(0, "Ready...");
+        SetDirty(false);
+        SetFileName(fileName);
+    };
     if (description_.CalculateShowsStatus)
         SetStatusText(0, "Calculating...");
-    frmBase_->CalculateAll();
-    if (description_.CalculateShowsStatus)
-        SetStatusText(0, "Ready...");
-    SetDirty(false);
-    SetFileName(fileName);
+    try {
+        frmBase_->CalculateAll();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
 }
 
 bool TfrmMain::SaveDocument(bool asNew)

@@ -415,6 +415,8 @@ TEST_F(RoutePlanWindowTest, InvalidPositionLeavesNoStaleTotals)
     EXPECT_EQ(Footer(), "Total: 60.00 nm");
     EXPECT_EQ(Form()->Plan().tblRoute.Distance, 0);
     EXPECT_EQ(Form()->Plan().tblRoute.WpCount, 0);
+    // The route stays open under its own name, unchanged, so Save writes back to it.
+    EXPECT_EQ(main->windowTitle(), "Marovin - invalid-latitude.mvx");
 }
 
 TEST_F(RoutePlanWindowTest, LibraryCommands)
