@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QImageReader>
 #include <QVBoxLayout>
 
@@ -371,8 +372,16 @@ void TShipDialog::RefreshCurves()
 
 bool TShipDialog::Validate()
 {
-    if (!gvHydrostatic->PostEdit() || !gvBallast->PostEdit())
+    for (TShipGridView* grid : {gvHydrostatic, gvBallast}) {
+        if (grid->PostEdit())
+            continue;
+        // The row that waits for a value is shown on its page.
+        if (auto* pages = content_->findChild<QTabWidget*>())
+            for (int i = 0; i < pages->count(); ++i)
+                if (pages->widget(i)->isAncestorOf(grid))
+                    pages->setCurrentIndex(i);
         return false;
+    }
     const std::string errors = ShipValidationErrors(particulars_);
     if (!errors.empty()) {
         shell::Platform().MessageBox("", "Errors:\r\n" + errors, shell::TMsgType::Error, shell::TMsgButtons::OK);

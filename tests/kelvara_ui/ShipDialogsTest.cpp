@@ -485,6 +485,7 @@ TEST_F(ShipDialogs, OkWaitsForARowInEdit)
     Click(&wizard, "btnOK");
     ASSERT_EQ(platform_.Messages.size(), 1u);
     EXPECT_EQ(platform_.Messages[0].Text, "Field 'Tank' must have a value.");
+    EXPECT_EQ(wizard.Pages()->tabText(wizard.Pages()->currentIndex()), "&Ballast Table");
     EXPECT_EQ(wizard.result(), QDialog::Rejected);
     EXPECT_FALSE(fs::exists(data_ + "Ocean Star.xml"));
     Edit(b, 10, "colTank", "Fore Peak");

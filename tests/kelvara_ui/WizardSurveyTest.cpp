@@ -1,10 +1,11 @@
 // A ship typed into the new-ship wizard (its tables pasted as an officer copies them from
-// the stability booklet) serves a survey: kelvara-cli, run as a separate process over a
-// suite folder whose Data folder holds only the wizard's ship, computes the worked
-// example's cargo from it.
+// the stability booklet) serves a survey: the new automatic survey dialog lists it, and
+// kelvara-cli, run as a separate process over a suite folder whose Data folder holds only
+// the wizard's ship, computes the worked example's cargo from it.
 
 #include "kelvara/core/DataModule.h"
 #include "kelvara/core/HydrostaticPaste.h"
+#include "kelvara/ui/FormNewAuto.h"
 #include "kelvara/ui/FormWizard.h"
 
 #include "tests/common/PlatformFake.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,6 +72,13 @@ TEST(WizardSurvey, AShipMadeInTheWizardServesASurveyNamingIt)
     }
     // The wizard writes the ship as the program itself writes ship files.
     EXPECT_EQ(ReadBytes(data + "Worked Example.xml"), ReadBytes(Data("WorkedExample.xml")));
+    {
+        // The new automatic survey offers it among the metric ships.
+        testing_support::TPlatformFake platform;
+        kelvara::TfrmNewAuto newSurvey(data, nullptr);
+        EXPECT_EQ(newSurvey.findChild<QComboBox*>("cmbShips")->currentText(), "Worked Example.xml");
+        EXPECT_TRUE(platform.Messages.empty());
+    }
 
     const std::string survey = home.File("Survey.kvx");
     std::ofstream(survey, std::ios::binary)
