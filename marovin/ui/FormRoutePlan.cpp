@@ -146,11 +146,12 @@ public:
         QString Sample; // the widest text the column shows
         double Weight;  // share of the width left over
     };
-    TColumnFitter(QTableView* view, std::vector<TFit> fits) : QObject(view), view_(view), fits_(std::move(fits))
+    TColumnFitter(QTableView* view, std::vector<TFit> fits)
+        : QObject(view), view_(view), viewport_(view->viewport()), fits_(std::move(fits))
     {
         for (int c = 0; c < view->horizontalHeader()->count(); ++c)
             view->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
-        view->viewport()->installEventFilter(this);
+        viewport_->installEventFilter(this);
     }
     void Fit()
     {
@@ -187,13 +188,16 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == view_->viewport() && event->type() == QEvent::Resize)
+        // The viewport is compared by the pointer kept at creation: while the grid is being
+        // destroyed its viewport still sends events, and the grid is no table view any more.
+        if (watched == viewport_ && event->type() == QEvent::Resize)
             Fit();
         return false;
     }
 
 private:
     QTableView* view_;
+    QWidget* viewport_;
     std::vector<TFit> fits_;
 };
 
