@@ -38,7 +38,7 @@ bool IsMissing(const shell::TFieldValue& v)
 TShipTableModel::TShipTableModel(TAccess access, std::vector<TShipColumn> columns,
                                  std::vector<const shell::TFieldInfo*> fields, int sortColumn, QString newRowHint,
                                  QObject* parent)
-    : shell::TGridModel(Specs(columns, fields), parent), access_(std::move(access)), columns_(std::move(columns)),
+    : shell::TGridModel(GridColumns(columns, fields), parent), access_(std::move(access)), columns_(std::move(columns)),
       fields_(std::move(fields)), sortColumn_(sortColumn), newRowHint_(std::move(newRowHint))
 {
     // A cell's edit ends in setData: the row is posted at once when it is complete.
@@ -46,10 +46,10 @@ TShipTableModel::TShipTableModel(TAccess access, std::vector<TShipColumn> column
     connect(this, &QAbstractItemModel::rowsRemoved, this, [this] { emit TableChanged(); });
 }
 
-std::vector<shell::TColumnSpec> TShipTableModel::Specs(const std::vector<TShipColumn>& columns,
+std::vector<shell::TColumnSpec> TShipTableModel::GridColumns(const std::vector<TShipColumn>& columns,
                                                        const std::vector<const shell::TFieldInfo*>& fields)
 {
-    std::vector<shell::TColumnSpec> specs;
+    std::vector<shell::TColumnSpec> gridColumns;
     for (size_t i = 0; i < columns.size(); ++i) {
         shell::TColumnSpec s;
         s.Name = columns[i].Name;
@@ -61,9 +61,9 @@ std::vector<shell::TColumnSpec> TShipTableModel::Specs(const std::vector<TShipCo
         s.Min = -1e9;
         s.HasMax = false;
         s.ReadOnly = !f;
-        specs.push_back(s);
+        gridColumns.push_back(s);
     }
-    return specs;
+    return gridColumns;
 }
 
 void TShipTableModel::SetCaption(const QString& columnName, const QString& header, const QString& hint)

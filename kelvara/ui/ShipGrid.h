@@ -115,7 +115,7 @@ private:
 
     TShipTableModel(TAccess access, std::vector<TShipColumn> columns, std::vector<const shell::TFieldInfo*> fields,
                     int sortColumn, QString newRowHint, QObject* parent);
-    static std::vector<shell::TColumnSpec> Specs(const std::vector<TShipColumn>& columns,
+    static std::vector<shell::TColumnSpec> GridColumns(const std::vector<TShipColumn>& columns,
                                                  const std::vector<const shell::TFieldInfo*>& fields);
     void BeginEdit(int row);
     int PlaceOf(const std::vector<shell::TFieldValue>& values, int skipRow) const;
