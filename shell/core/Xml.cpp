@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "Error.h"
 #include "Utils.h"
+#include "XmlTree.h"
 
 #include <bit>
 #include <charconv>
@@ -25,25 +26,27 @@ namespace {
 // (text nodes have an empty one), so no type test is needed.
 inline bool NameIs(const char* a, std::string_view name)
 {
-    if (name.empty())
+    const char* c = name.data();
+    const char* const end = c + name.size();
+    if (c == end)
         return false;
-    for (char c : name) {
-        char x = *a++;
-        if (x == c)
-            continue;
-        if (x == 0 || ((x | 0x20) != (c | 0x20)) || ((c | 0x20) < 'a') || ((c | 0x20) > 'z'))
+    // Names are nearly always written as the program spells them: equal bytes are passed
+    // over first. Nothing is read past the terminator of `a`.
+    while (c != end && *a == *c && *a != 0) {
+        ++a;
+        ++c;
+    }
+    for (; c != end; ++a, ++c) {
+        const char x = *a;
+        if (x == 0)
+            return false;
+        if (x != *c && (((x | 0x20) != (*c | 0x20)) || ((*c | 0x20) < 'a') || ((*c | 0x20) > 'z')))
             return false;
     }
     return *a == 0;
 }
 
-// Whether a handle names a node. pugixml's handle is one pointer to the node, null for
-// none: testing it here saves a call into the library per node on walks over whole tables.
-static_assert(sizeof(pugi::xml_node) == sizeof(const void*) && std::is_trivially_copyable_v<pugi::xml_node>);
-inline bool Exists(pugi::xml_node n)
-{
-    return std::bit_cast<const void*>(n) != nullptr;
-}
+using xml_tree::Exists;
 
 bool NameIs(pugi::xml_node n, std::string_view name)
 {
@@ -75,7 +78,7 @@ constexpr std::string_view kPrototypesName = " prototypes";
 inline bool SameName(const char* a, std::string_view name)
 {
     for (char c : name)
-        if (*a++ != c)
+        if (*a++ != c || c == 0)
             return false;
     return *a == 0;
 }
@@ -201,7 +204,8 @@ void TXmlNode::WriteFloat(std::string_view name, double value)
 {
     if (!std::isfinite(value))
         throw Error("Cannot store the value of '" + std::string(name) + "': it is not a finite number.");
-    SetText(name, FloatToXmlText(value));
+    char text[kFloatTextSize];
+    SetText(name, std::string_view(text, FloatToXmlChars(value, text)));
 }
 
 void TXmlNode::WriteInteger(std::string_view name, int value)
@@ -334,9 +338,17 @@ void TXmlNode::WalkRecords(std::string_view name, std::span<const std::string_vi
     // parent is a record, and as a record itself. `parentRow` is the row of the parent of
     // `n` (kNone when the parent is no record); `rows` keeps it for each level above.
     uint64_t fieldsThatAreRecords = 0; // a field named as the records is tested as one too
-    for (size_t k = 0; k < fields.size(); ++k)
+    bool sameNames = false;            // two fields of one name (any case)
+    for (size_t k = 0; k < fields.size(); ++k) {
         if (SameText(fields[k], name))
             fieldsThatAreRecords |= uint64_t{1} << k;
+        for (size_t j = 0; j < k; ++j)
+            sameNames = sameNames || SameText(fields[j], fields[k]);
+    }
+    // Records mostly hold their fields in the order asked for: the field after the one
+    // found last is tried first (a guess that is always checked, and only made where no two
+    // fields share a name, so the element goes to the same field as in the full search).
+    size_t expected = 0;
     std::vector<size_t> rows;
     size_t parentRow = kNone;
     // A record is complete when the walk leaves it. Rows are numbered when reached, so a
@@ -360,13 +372,17 @@ void TXmlNode::WalkRecords(std::string_view name, std::span<const std::string_vi
             bool mayBeRecord = true;
             if (parentRow != kNone) {
                 uint64_t& found = records.found_[parentRow - records.first_];
-                for (size_t k = 0; k < fields.size(); ++k)
-                    if (!((found >> k) & 1) && NameIs(nodeName, fields[k])) {
-                        found |= uint64_t{1} << k;
-                        records.nodes_[(parentRow - records.first_) * width + 1 + k] = n;
-                        mayBeRecord = (fieldsThatAreRecords >> k) & 1;
-                        break;
-                    }
+                size_t k = expected;
+                if (sameNames || k >= fields.size() || ((found >> k) & 1) || !NameIs(nodeName, fields[k]))
+                    for (k = 0; k < fields.size(); ++k)
+                        if (!((found >> k) & 1) && NameIs(nodeName, fields[k]))
+                            break;
+                if (k < fields.size()) {
+                    found |= uint64_t{1} << k;
+                    records.nodes_[(parentRow - records.first_) * width + 1 + k] = n;
+                    mayBeRecord = (fieldsThatAreRecords >> k) & 1;
+                    expected = k + 1;
+                }
             }
             if (mayBeRecord && NameIs(nodeName, name)) {
                 row = records.size();
@@ -378,6 +394,7 @@ void TXmlNode::WalkRecords(std::string_view name, std::span<const std::string_vi
         if (const pugi::xml_node child = n.first_child(); Exists(child)) {
             rows.push_back(parentRow);
             parentRow = row;
+            expected = 0;
             n = child;
             continue;
         }
@@ -429,7 +446,12 @@ const char* TXmlNode::TextPtr() const
 
 std::string TXmlNode::ValueAsString() const
 {
-    return Trim(TextPtr());
+    return std::string(ValueView());
+}
+
+std::string_view TXmlNode::ValueView() const
+{
+    return TrimView(TextPtr());
 }
 
 double TXmlNode::ValueAsFloat() const

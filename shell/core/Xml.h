@@ -65,6 +65,8 @@ public:
 
     // Value readers of this element; reading from no element throws shell::Error.
     std::string ValueAsString() const; // trimmed
+    // The same text without a copy, valid while the element and its text are unchanged.
+    std::string_view ValueView() const;
     double ValueAsFloat() const;
     int ValueAsInteger() const;
     bool ValueAsBool() const;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,12 +23,14 @@
 
 namespace shell {
 
-std::string FloatToXmlText(double value)
+size_t FloatToXmlChars(double value, char* out)
 {
     if (!std::isfinite(value))
         throw Error("Cannot store a value that is not a finite number.");
-    if (value == 0)
-        return "0"; // -0.0 too
+    if (value == 0) {
+        out[0] = '0'; // -0.0 too
+        return 1;
+    }
     // Scaling and rounding in extended precision, so that the six digits are those of
     // the decimal value the user typed and not of its binary neighbour.
     long double v = std::fabs(static_cast<long double>(value));
@@ -40,7 +43,7 @@ std::string FloatToXmlText(double value)
         v *= 0.1L;
         ++point;
     }
-    long long digits = static_cast<long long>(RoundToInteger(v, TRounding::HalfEven));
+    auto digits = static_cast<unsigned>(RoundToInteger(v, TRounding::HalfEven));
     if (digits == 1000000) {
         digits /= 10;
         ++point;
@@ -55,44 +58,40 @@ std::string FloatToXmlText(double value)
         exponent = point - 1;
         point = 1;
     }
-    // Compose in a local buffer: digits padded with zeros up to the point (or after a
-    // leading point), the point inside when digits follow it, then the exponent.
-    char digitText[24];
-    int digitCount = static_cast<int>(std::to_chars(digitText, digitText + sizeof digitText, digits).ptr - digitText);
-    int zerosAfter = point > count ? point - count : 0;
-    int zerosBefore = point < 0 ? -point : 0;
-    if (point < 0)
+    // The body: the digits, after one zero when the point is before them (point -1),
+    // followed by up to two zeros when it is after them.
+    char body[16];
+    int length = 0;
+    if (point < 0) {
+        body[length++] = '0';
         point = 0;
-    int length = zerosBefore + digitCount + zerosAfter; // count after step 7
-    char out[64];
+    }
+    length = static_cast<int>(std::to_chars(body + length, body + sizeof body, digits).ptr - body);
+    while (length < point)
+        body[length++] = '0';
+    // Then the text: the point before the body, inside it where digits follow it, or
+    // none; then the exponent.
     char* p = out;
     if (value < 0)
         *p++ = '-';
     if (point == 0)
         *p++ = '.';
-    char body[48];
-    char* b = body;
-    for (int i = 0; i < zerosBefore; ++i)
-        *b++ = '0';
-    std::memcpy(b, digitText, static_cast<size_t>(digitCount));
-    b += digitCount;
-    for (int i = 0; i < zerosAfter; ++i)
-        *b++ = '0';
-    if (point > 0 && point < length) {
-        std::memcpy(p, body, static_cast<size_t>(point));
-        p += point;
-        *p++ = '.';
-        std::memcpy(p, body + point, static_cast<size_t>(length - point));
-        p += length - point;
-    } else {
-        std::memcpy(p, body, static_cast<size_t>(length));
-        p += length;
+    for (int i = 0; i < length; ++i) {
+        if (i == point && i > 0)
+            *p++ = '.';
+        *p++ = body[i];
     }
     if (exponent != 0) {
         *p++ = 'E';
-        p = std::to_chars(p, out + sizeof out, exponent).ptr;
+        p = std::to_chars(p, out + kFloatTextSize, exponent).ptr;
     }
-    return std::string(out, static_cast<size_t>(p - out));
+    return static_cast<size_t>(p - out);
+}
+
+std::string FloatToXmlText(double value)
+{
+    char text[kFloatTextSize];
+    return std::string(text, FloatToXmlChars(value, text));
 }
 
 namespace {
@@ -100,6 +99,41 @@ namespace {
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// A plain decimal, "-12.345" (a sign, digits, a point, digits; 15 digits at most, nothing
+// around it), by far the common text in our files, read in one pass: the digits and the
+// power of ten are both exact doubles, so one division gives the correctly rounded value.
+// None for any other text, which the full reader judges.
+std::optional<double> PlainDecimal(std::string_view t)
+{
+    const char* p = t.data();
+    const char* const end = p + t.size();
+    bool negative = false;
+    if (p != end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
+    }
+    const char* const first = p;
+    uint64_t digits = 0; // wraps past 19 digits, but those are refused below
+    while (p != end && IsDigit(*p))
+        digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+    size_t count = static_cast<size_t>(p - first);
+    size_t fraction = 0;
+    if (p != end && *p == '.') {
+        const char* const point = ++p;
+        while (p != end && IsDigit(*p))
+            digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+        fraction = static_cast<size_t>(p - point);
+        count += fraction;
+    }
+    if (p != end || count == 0 || count > 15)
+        return std::nullopt;
+    const double value = static_cast<double>(digits) / kPowersOfTen[fraction];
+    return negative ? -value : value;
 }
 
 int HexValue(char c)
@@ -118,6 +152,8 @@ int HexValue(char c)
 double XmlTextToFloat(std::string_view text)
 {
     static const char* const message = "Cannot convert value to float";
+    if (const std::optional<double> plain = PlainDecimal(text))
+        return *plain;
     // Hand-edited files are indented, so surrounding blanks and line breaks are allowed.
     std::string_view t = TrimView(text);
     char local[64];
@@ -136,38 +172,22 @@ double XmlTextToFloat(std::string_view text)
                 copy[k] = '.';
         t = std::string_view(copy, t.size());
     }
+    if (const std::optional<double> plain = PlainDecimal(t))
+        return *plain;
+    // Longer mantissas and exponents: checked here, converted by the library.
     size_t i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
         negative = t[i] == '-';
         ++i;
     }
-    size_t start = i;
+    const size_t start = i;
     size_t mantissaDigits = 0;
-    // Plain decimals of up to 15 digits, by far the common case in our files, are
-    // converted on the way: the digits and the power of ten are both exact doubles, so
-    // one division gives the correctly rounded value.
-    uint64_t digits = 0;
-    int fraction = 0;
-    while (i < t.size() && IsDigit(t[i])) {
-        digits = digits * 10 + static_cast<uint64_t>(t[i] - '0');
-        ++i;
+    for (; i < t.size() && IsDigit(t[i]); ++i)
         ++mantissaDigits;
-    }
     if (i < t.size() && t[i] == '.') {
-        ++i;
-        while (i < t.size() && IsDigit(t[i])) {
-            digits = digits * 10 + static_cast<uint64_t>(t[i] - '0');
-            ++i;
+        for (++i; i < t.size() && IsDigit(t[i]); ++i)
             ++mantissaDigits;
-            ++fraction;
-        }
-    }
-    if (mantissaDigits > 0 && mantissaDigits <= 15 && i == t.size()) {
-        static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        const double value = static_cast<double>(digits) / kPowers[fraction];
-        return negative ? -value : value;
     }
     if (mantissaDigits == 0)
         throw Error(message);
@@ -202,6 +222,16 @@ double XmlTextToFloat(std::string_view text)
 
 int XmlTextToInteger(std::string_view text)
 {
+    // A sign and up to nine decimal digits, by far the common text, cannot overflow.
+    if (const size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+'); text.size() > sign &&
+                                                                                  text.size() - sign <= 9) {
+        int value = 0;
+        size_t k = sign;
+        for (; k < text.size() && IsDigit(text[k]); ++k)
+            value = value * 10 + (text[k] - '0');
+        if (k == text.size())
+            return text[0] == '-' ? -value : value;
+    }
     auto fail = [&]() -> Error {
         return Error("'" + std::string(text) + "' is not a valid integer value");
     };

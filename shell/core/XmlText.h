@@ -13,6 +13,9 @@ namespace shell {
 // before the point (".5"), computed in extended precision. Throws shell::Error for a
 // value that is not finite.
 std::string FloatToXmlText(double value);
+// The same text written at `out` (kFloatTextSize bytes of room); returns its length.
+constexpr size_t kFloatTextSize = 24;
+size_t FloatToXmlChars(double value, char* out);
 
 // Text readers with the layer's rules and error texts.
 double XmlTextToFloat(std::string_view text);  // "," read as "."; "Cannot convert value to float"
