@@ -45,7 +45,7 @@ bool ByOrdNumber(const TRouteWaypoint& a, const TRouteWaypoint& b)
 
 } // namespace
 
-std::string CutText(std::string text, size_t size)
+std::string_view CutView(std::string_view text, size_t size)
 {
     if (text.size() <= size)
         return text; // no more bytes than characters allowed
@@ -58,12 +58,17 @@ std::string CutText(std::string text, size_t size)
                 // drops them too, or the text would change between a save and the next open.
                 while (i > 0 && static_cast<unsigned char>(text[i - 1]) <= ' ')
                     --i;
-                text.resize(i);
-                return text;
+                return text.substr(0, i);
             }
             ++count;
         }
     }
+    return text;
+}
+
+std::string CutText(std::string text, size_t size)
+{
+    text.resize(CutView(text, size).size());
     return text;
 }
 
@@ -299,10 +304,10 @@ void ReadLibraryWaypoint(const shell::TXmlNode::TRecords& records, size_t row, T
         if (!records.Has(row, k))
             ThrowMissing(kLibraryFields[k].data());
     wp.WpId = records.Field(row, 0).ValueAsInteger();
-    wp.WpName = CutText(records.Field(row, 1).ValueAsString(), kWpNameSize);
+    wp.WpName = CutView(records.Field(row, 1).ValueView(), kWpNameSize);
     wp.Latitude = records.Field(row, 2).ValueAsFloat();
     wp.Longitude = records.Field(row, 3).ValueAsFloat();
-    wp.Description = CutText(records.Field(row, 4).ValueAsString(), kLibraryDescriptionSize);
+    wp.Description = CutView(records.Field(row, 4).ValueView(), kLibraryDescriptionSize);
 }
 
 } // namespace

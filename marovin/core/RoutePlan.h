@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace shell {
@@ -31,6 +32,8 @@ constexpr size_t kRouteDescriptionSize = 100;
 
 // The first `size` characters (UTF-8 code points) of the text.
 std::string CutText(std::string text, size_t size);
+// The same as a part of the text, for a reader that keeps no copy of the whole.
+std::string_view CutView(std::string_view text, size_t size);
 
 // One record of `tblLibrary`.
 struct TLibraryWaypoint {
