@@ -296,18 +296,27 @@ constexpr size_t kLibraryFieldCount = 5;
 constexpr std::string_view kLibraryFields[kLibraryFieldCount] = {"WpId", "WpName", "Latitude", "Longitude",
                                                                  "Description"};
 
+// One "Waypoints" element as read, its texts still in the document.
+struct TLibraryRow {
+    int WpId = 0;
+    std::string_view WpName;
+    double Latitude = 0;
+    double Longitude = 0;
+    std::string_view Description;
+};
+
 // One "Waypoints" element, read in the order of the format so that the first missing or
 // bad value is the one reported.
-void ReadLibraryWaypoint(const shell::TXmlNode::TRecords& records, size_t row, TLibraryWaypoint& wp)
+void ReadLibraryRow(const shell::TXmlNode::TRecords& records, size_t row, TLibraryRow& r)
 {
     for (size_t k = 0; k < kLibraryFieldCount; ++k)
         if (!records.Has(row, k))
             ThrowMissing(kLibraryFields[k].data());
-    wp.WpId = records.Field(row, 0).ValueAsInteger();
-    wp.WpName = CutView(records.Field(row, 1).ValueView(), kWpNameSize);
-    wp.Latitude = records.Field(row, 2).ValueAsFloat();
-    wp.Longitude = records.Field(row, 3).ValueAsFloat();
-    wp.Description = CutView(records.Field(row, 4).ValueView(), kLibraryDescriptionSize);
+    r.WpId = records.Field(row, 0).ValueAsInteger();
+    r.WpName = CutView(records.Field(row, 1).ValueView(), kWpNameSize);
+    r.Latitude = records.Field(row, 2).ValueAsFloat();
+    r.Longitude = records.Field(row, 3).ValueAsFloat();
+    r.Description = CutView(records.Field(row, 4).ValueView(), kLibraryDescriptionSize);
 }
 
 } // namespace
@@ -316,15 +325,34 @@ void TRoutePlan::ReplaceLibrary(const shell::TXmlDocument& doc)
 {
     const shell::TXmlNode root = doc.RequireRoot();
     // Every "Waypoints" element below the root, depth first in document order, with its
-    // fields: the first direct child of each name, read as each record is found. A
-    // failure discards the whole new table.
-    std::vector<TLibraryWaypoint> library;
+    // fields: the first direct child of each name, read as each record is found. The
+    // whole file is read before the table changes, so a failure leaves it as it was.
+    std::vector<TLibraryRow> rows;
     root.VisitRecords("Waypoints", kLibraryFields, [&](const shell::TXmlNode::TRecords& records, size_t row) {
-        ReadLibraryWaypoint(records, row, library.emplace_back());
+        ReadLibraryRow(records, row, rows.emplace_back());
     });
-    if (!std::is_sorted(library.begin(), library.end(), ByWpId))
-        std::stable_sort(library.begin(), library.end(), ByWpId);
-    tblLibrary.swap(library);
+    // The table takes the values into the records it has: their texts keep their memory,
+    // so opening a library over one of its size allocates and frees next to nothing.
+    try {
+        tblLibrary.resize(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            TLibraryWaypoint& wp = tblLibrary[i];
+            wp.WpId = rows[i].WpId;
+            wp.WpName.assign(rows[i].WpName);
+            wp.Latitude = rows[i].Latitude;
+            wp.Longitude = rows[i].Longitude;
+            wp.Description.assign(rows[i].Description);
+        }
+    } catch (...) {
+        // Out of memory halfway: what is left is neither library, and must never be
+        // saved over the current file.
+        tblLibrary.clear();
+        LibraryLoadFailed = true;
+        failedLibraryPath_ = LibraryFileName;
+        throw;
+    }
+    if (!std::is_sorted(tblLibrary.begin(), tblLibrary.end(), ByWpId))
+        std::stable_sort(tblLibrary.begin(), tblLibrary.end(), ByWpId);
     LibraryLoadFailed = false;
     Changed();
 }
