@@ -23,6 +23,40 @@
 
 namespace shell {
 
+namespace {
+
+constexpr double kPowersOfTenUpTo14[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+
+// The six-digit integer and the point of FloatToXmlChars for a in [1e-9, 1e15), computed
+// with one correctly rounded double operation, where that cannot differ from the
+// extended-precision computation: the scaled value is then within 2.2e-10 of the exact
+// one (and the extended one within far less), so when it lies more than a millionth from
+// a half and from the ends of [1e5, 1e6), all three round alike. False for the few values
+// this does not decide (halves, like 123456.5, among them).
+bool SixDigitsQuickly(double a, int& point, unsigned& digits)
+{
+    if (!(a >= 1e-9 && a < 1e15))
+        return false;
+    int k = 0; // a * 10^k in [1e5, 1e6)
+    if (a < 1e5)
+        while (a * kPowersOfTenUpTo14[k] < 1e5)
+            ++k;
+    else
+        while (a / kPowersOfTenUpTo14[-k] >= 1e6)
+            --k;
+    const double scaled = k >= 0 ? a * kPowersOfTenUpTo14[k] : a / kPowersOfTenUpTo14[-k];
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (scaled < 1e5 + 1e-6 || scaled > 1e6 - 1e-6 || std::fabs(fraction - 0.5) < 1e-6)
+        return false;
+    point = 6 - k;
+    digits = static_cast<unsigned>(whole) + (fraction > 0.5 ? 1 : 0);
+    return true;
+}
+
+} // namespace
+
 size_t FloatToXmlChars(double value, char* out)
 {
     if (!std::isfinite(value))
@@ -31,19 +65,22 @@ size_t FloatToXmlChars(double value, char* out)
         out[0] = '0'; // -0.0 too
         return 1;
     }
-    // Scaling and rounding in extended precision, so that the six digits are those of
-    // the decimal value the user typed and not of its binary neighbour.
-    long double v = std::fabs(static_cast<long double>(value));
     int point = 6;
-    while (v < 100000.0L) {
-        v *= 10.0L;
-        --point;
+    unsigned digits = 0;
+    if (!SixDigitsQuickly(std::fabs(value), point, digits)) {
+        // Scaling and rounding in extended precision, so that the six digits are those of
+        // the decimal value the user typed and not of its binary neighbour.
+        long double v = std::fabs(static_cast<long double>(value));
+        while (v < 100000.0L) {
+            v *= 10.0L;
+            --point;
+        }
+        while (v >= 1000000.0L) {
+            v *= 0.1L;
+            ++point;
+        }
+        digits = static_cast<unsigned>(RoundToInteger(v, TRounding::HalfEven));
     }
-    while (v >= 1000000.0L) {
-        v *= 0.1L;
-        ++point;
-    }
-    auto digits = static_cast<unsigned>(RoundToInteger(v, TRounding::HalfEven));
     if (digits == 1000000) {
         digits /= 10;
         ++point;
