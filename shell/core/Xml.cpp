@@ -21,29 +21,26 @@ namespace shell {
 
 namespace {
 
-// Element names compare without regard to (ASCII) case; walked without strlen, as this
-// runs for every node a search passes. Only elements carry a name in the trees we hold
-// (text nodes have an empty one), so no type test is needed.
+// Element names compare without regard to (ASCII) case; this runs for every node a search
+// passes. Only elements carry a name in the trees we hold (text nodes have an empty one),
+// so no type test is needed.
 inline bool NameIs(const char* a, std::string_view name)
 {
-    const char* c = name.data();
-    const char* const end = c + name.size();
-    if (c == end)
+    // Measured and compared by the library's vector code, whose branches do not depend on
+    // where the bytes differ; names of another length (most) are told apart at once, and
+    // names are nearly always written as the program spells them.
+    const size_t n = std::strlen(a);
+    if (n != name.size() || n == 0)
         return false;
-    // Names are nearly always written as the program spells them: equal bytes are passed
-    // over first. Nothing is read past the terminator of `a`.
-    while (c != end && *a == *c && *a != 0) {
-        ++a;
-        ++c;
-    }
-    for (; c != end; ++a, ++c) {
-        const char x = *a;
-        if (x == 0)
-            return false;
-        if (x != *c && (((x | 0x20) != (*c | 0x20)) || ((*c | 0x20) < 'a') || ((*c | 0x20) > 'z')))
+    if (std::memcmp(a, name.data(), n) == 0)
+        return true;
+    for (size_t i = 0; i < n; ++i) {
+        const char x = a[i];
+        const char c = name[i];
+        if (x != c && (((x | 0x20) != (c | 0x20)) || ((c | 0x20) < 'a') || ((c | 0x20) > 'z')))
             return false;
     }
-    return *a == 0;
+    return true;
 }
 
 using xml_tree::Exists;
@@ -70,17 +67,19 @@ pugi::xml_node AppendElement(pugi::xml_node parent, std::string_view name)
 // under a holder element after the root. A copy shares the prototype's name instead of
 // allocating its own, and holds its text itself (as a leaf read from a file does) rather
 // than in a child node: half the nodes and memory of building each leaf from scratch,
-// which makes writing a large document faster. The writer walks from the root only, so
-// the holder is never written; its name is one no parsed element can have.
+// which makes writing a large document faster. No two prototypes have the same name in
+// any case. The writer walks from the root only, so the holder is never written; its name
+// is one no parsed element can have.
 constexpr std::string_view kPrototypesName = " prototypes";
+// Elements taken out of the document are kept, until the document goes, in an element
+// that is the holder's first child, so that no element's memory is ever that of another
+// while the document lives (see TXmlNode::SetText).
+constexpr std::string_view kRemovedName = " removed";
 
 // Whether the terminated name `a` is exactly `name`.
 inline bool SameName(const char* a, std::string_view name)
 {
-    for (char c : name)
-        if (*a++ != c || c == 0)
-            return false;
-    return *a == 0;
+    return std::strlen(a) == name.size() && std::memcmp(a, name.data(), name.size()) == 0;
 }
 
 // The prototype of an element named exactly `name` in the document of `anyNode`, made on
@@ -97,18 +96,38 @@ inline pugi::xml_node Prototype(pugi::xml_node anyNode, std::string_view name, p
     return FindPrototype(anyNode, name);
 }
 
-// Prototype when the hint is not the one: the search, and the first use of a name.
-pugi::xml_node FindPrototype(pugi::xml_node anyNode, std::string_view name)
+// The holder of the prototypes of the document of `anyNode`, made on first use.
+pugi::xml_node Holder(pugi::xml_node anyNode)
 {
-    if (name.empty() || name.size() > 256)
-        return {};
     pugi::xml_node document = anyNode.root();
     pugi::xml_node holder = document.last_child();
     if (!SameName(holder.name(), kPrototypesName))
         holder = document.append_child(kPrototypesName.data());
-    for (pugi::xml_node p = holder.first_child(); p; p = p.next_sibling())
+    return holder;
+}
+
+// Where elements taken out of the document of `anyNode` go.
+pugi::xml_node Removed(pugi::xml_node anyNode)
+{
+    pugi::xml_node holder = Holder(anyNode);
+    pugi::xml_node removed = holder.first_child();
+    if (!SameName(removed.name(), kRemovedName))
+        removed = holder.prepend_child(kRemovedName.data());
+    return removed;
+}
+
+// Prototype when the hint is not the one: the search, and the first use of a name.
+pugi::xml_node FindPrototype(pugi::xml_node anyNode, std::string_view name)
+{
+    if (name.empty() || name.size() > 256 || name[0] == ' ')
+        return {}; // no element's name starts with a blank: the holder's own elements do
+    pugi::xml_node holder = Holder(anyNode);
+    for (pugi::xml_node p = holder.first_child(); p; p = p.next_sibling()) {
         if (SameName(p.name(), name))
             return p;
+        if (NameIs(p.name(), name))
+            return {}; // the name in another case: its elements are built without one
+    }
     // "<name>x</name>": an element that holds its text itself.
     char text[2 * 256 + 8];
     char* t = text;
@@ -167,14 +186,32 @@ TXmlNode TXmlNode::NodeNew(std::string_view name)
     // Siblings of one kind are appended in a row (the records of a table): this element's
     // prototype stays the hint here, and the new element's fields follow it.
     TXmlNode element(NewElement(node_, name, {}, next_));
-    if (Exists(next_))
+    if (Exists(next_)) {
         element.next_ = next_.next_sibling();
+        element.last_ = pugi::xml_node(); // empty, and filled by this handle (see SetText)
+    }
     return element;
 }
 
 void TXmlNode::SetText(std::string_view name, std::string_view text)
 {
     RequireNode();
+    // A record being filled field after field, as every writer of ours fills one: this
+    // handle made the element, and each child it appended was a copy of the prototype
+    // after the one before, starting after the element's own. While the element's last
+    // child is still the one this handle appended (no element's memory is ever another's,
+    // see kRemovedName), those copies are all its children, and none has the name of the
+    // next prototype in any case (no two prototypes share one): no search is needed.
+    if (!xml_tree::Same(last_, node_) && Exists(next_) && SameName(next_.name(), name) &&
+        xml_tree::Same(node_.last_child(), last_)) {
+        if (pugi::xml_node leaf = node_.append_copy(next_); Exists(leaf)) {
+            leaf.text().set(text.data(), text.size()); // the shared "x" is replaced, never changed
+            last_ = leaf;
+            next_ = next_.next_sibling();
+            return;
+        }
+    }
+    last_ = node_; // the children are no longer known
     pugi::xml_node leaf;
     for (pugi::xml_node c = node_.first_child(); Exists(c); c = c.next_sibling())
         if (NameIs(c.name(), name)) {
@@ -187,8 +224,12 @@ void TXmlNode::SetText(std::string_view name, std::string_view text)
             next_ = next_.next_sibling();
         return;
     }
-    while (leaf.first_child())
-        leaf.remove_child(leaf.first_child());
+    if (Exists(leaf.first_child())) {
+        pugi::xml_node removed = Removed(leaf);
+        for (pugi::xml_node child = leaf.first_child(); Exists(child); child = leaf.first_child())
+            if (!Exists(removed.append_move(child)))
+                throw std::bad_alloc(); // the only reason a move within the document fails
+    }
     // A leaf read from a file holds its text itself (see kParseOptions); xml_text sets that.
     leaf.text().set(text.data(), text.size());
 }

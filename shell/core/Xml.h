@@ -97,7 +97,7 @@ public:
 private:
     friend class TXmlDocument;
     class TFinder; // the descendant search
-    explicit TXmlNode(pugi::xml_node node) : node_(node) {}
+    explicit TXmlNode(pugi::xml_node node) : node_(node), last_(node) {}
     void WalkRecords(std::string_view name, std::span<const std::string_view> fields, TRecords& records,
                      const std::function<void(const TRecords&, size_t)>* visit) const;
     TXmlNode Child(std::string_view name) const; // NodeByName that throws when absent
@@ -109,6 +109,10 @@ private:
     // The prototype of the element this handle is expected to append next (see Xml.cpp);
     // only a guess that saves a search, never needed for the result.
     pugi::xml_node next_;
+    // For an element this handle made (NodeNew) and has filled in prototype order only:
+    // the child it appended last, none before the first. Equal to node_ when the handle
+    // knows nothing of the element's children (see SetText).
+    pugi::xml_node last_;
 };
 
 // What FindRecords found: for each record, the record element and its field elements.

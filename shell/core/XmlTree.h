@@ -25,4 +25,9 @@ inline bool Exists(pugi::xml_attribute a)
     return std::bit_cast<const void*>(a) != nullptr;
 }
 
+inline bool Same(pugi::xml_node a, pugi::xml_node b)
+{
+    return std::bit_cast<const void*>(a) == std::bit_cast<const void*>(b);
+}
+
 } // namespace shell::xml_tree
