@@ -222,6 +222,45 @@ TEST(XmlWriter, WriteFindsExistingLeafInAnyCase)
     EXPECT_EQ(rec.ReadString("name"), "b");
 }
 
+// The handle that makes a record appends its fields without searching the record while
+// it alone has filled it; copies of the handle, names in another case, and a record that
+// became text in between must still find the one element of each name.
+TEST(XmlWriter, RecordFieldsFoundWhicheverHandleWrites)
+{
+    TXmlDocument doc;
+    doc.CreateName("R");
+    TXmlNode root = doc.Root();
+    for (int i = 0; i < 3; ++i) { // the first record of a kind makes its prototypes
+        TXmlNode rec = root.NodeNew("Rec");
+        TXmlNode copy = rec;
+        rec.WriteString("A", "a");
+        copy.WriteString("B", "b");
+        rec.WriteString("b", "B");
+        rec.WriteString("C", "c");
+        copy.WriteString("c", "C");
+        rec.WriteString("D", "d");
+    }
+    for (int i = 0; i < 3; ++i) {
+        TXmlNode outer = root.NodeNew("Outer");
+        TXmlNode box = outer.NodeNew("Box");
+        TXmlNode empty = outer.NodeNew("Box");
+        box.WriteString("A", "1");
+        outer.WriteString("Box", "flat"); // the first box's field is taken out
+        box.WriteString("B", "2");
+        box.WriteString("A", "3");
+        empty.WriteString("a", "4");
+        empty.WriteString("A", "5");
+    }
+    std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<R>\r\n";
+    for (int i = 0; i < 3; ++i)
+        expected += "  <Rec>\r\n    <A>a</A>\r\n    <B>B</B>\r\n    <C>C</C>\r\n    <D>d</D>\r\n  </Rec>\r\n";
+    for (int i = 0; i < 3; ++i)
+        expected += "  <Outer>\r\n    <Box>\r\n      <B>2</B>\r\n      <A>3</A>\r\n    </Box>\r\n"
+                    "    <Box>\r\n      <a>5</a>\r\n    </Box>\r\n  </Outer>\r\n";
+    expected += "</R>\r\n";
+    EXPECT_EQ(doc.SaveToString(), expected);
+}
+
 TEST(XmlRoundTrip, StringsAndLineBreaksSurvive)
 {
     TempDir dir;
