@@ -204,8 +204,8 @@ TCurveAxis CurveAxis(double low, double high)
 {
     if (!(low <= high) || !std::isfinite(low) || !std::isfinite(high))
         return {};
-    // Values of (nearly) one size get a span of their own; a span of a millionth of a
-    // value would only chart the last digits of doubles.
+    // Values of (nearly) one size get a span of their own: a span below a thousand-millionth
+    // of the values would only chart the last digits of doubles.
     if (high - low < 1e-9 * std::max(1.0, std::max(std::fabs(low), std::fabs(high)))) {
         const double pad = std::max(1.0, std::fabs(high) * 0.05);
         low -= pad;
