@@ -7,8 +7,6 @@ packages=(
   cmake g++ make
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-svg-dev
-  qt6-charts-dev
-  libqt6opengl6-dev # Qt Charts' CMake package looks for Qt OpenGL's, packaged apart
   libpugixml-dev
   googletest libgtest-dev libgmock-dev
   libbenchmark-dev

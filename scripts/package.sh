@@ -33,6 +33,9 @@ for p in kelvara marovin tessaly kelvara-cli marovin-cli tessaly-cli; do
   [ -x "$usr/lib/orvanel/$p" ] && [ ! -L "$usr/lib/orvanel/$p" ] || fail "lib/orvanel/$p is not the program"
   [ "$(readlink "$usr/bin/$p")" = "../lib/orvanel/$p" ] || fail "bin/$p does not link to lib/orvanel/$p"
 done
+# Printing is a module the programs load from their own folder on the first print.
+[ -s "$usr/lib/orvanel/liborvanel-printing.so" ] || fail "no printing module beside the programs"
+grep -q '^ Depends:.*libqt6printsupport6' "$root/info" || fail "the printing module's libraries are not dependencies"
 if command -v chmcmd >/dev/null 2>&1; then
   [ -s "$usr/lib/orvanel/OrvanelSuite.chm" ] || fail "no help file beside the programs"
 fi

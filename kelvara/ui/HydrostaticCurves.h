@@ -4,22 +4,23 @@
 // are joined in table order, so a mistyped value shows as a kink and a row out of draught
 // order as a line doubling back. Rows out of draught order or of equal draught are marked
 // in red and named under the panels; the table can still be saved with them.
+//
+// Drawn with QPainter: four panels of lines and dots do not justify a charting library,
+// whose loading every start of the program would pay for.
 
 #include "kelvara/core/DataModule.h"
 #include "kelvara/core/HydrostaticPaste.h"
 #include "kelvara/core/Types.h"
 
+#include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <vector>
 
-class QChart;
-class QChartView;
 class QLabel;
-class QLineSeries;
-class QScatterSeries;
-class QValueAxis;
 
 namespace kelvara {
 
@@ -29,6 +30,35 @@ struct THydrostaticCaptions {
     QString Draft, Displacement, TPC, MCT, LCF;
 };
 THydrostaticCaptions HydrostaticCaptions(TMctType mctType);
+
+// One axis of a panel, in the quantity's own unit: from Low to High (Low < High, both
+// finite) with a grid line at every multiple of Step (1, 2 or 5 times a power of ten) in
+// between.
+struct TCurveAxis {
+    double Low = 0;
+    double High = 1;
+    double Step = 0.2;
+};
+
+// The axis for values from `low` to `high` with a little room on either side and about
+// five steps. No values (low > high, as for an empty table) gives 0 to 1; a single value
+// gets a span of its own, so a range of zero never reaches a division.
+TCurveAxis CurveAxis(double low, double high);
+
+// The values of an axis's grid lines, the multiples of Step from Low to High (at most a
+// hundred), and their labels: "." decimals whatever the user's locale, as many decimals as the step needs.
+std::vector<double> CurveAxisTicks(const TCurveAxis& axis);
+QStringList CurveAxisLabels(const TCurveAxis& axis);
+
+// What one panel shows: the quantity across, the draught upwards.
+struct TCurvePanel {
+    QString Title;               // the quantity's caption, "Displacement [t]"
+    QString DraftTitle;          // the draught's caption, "Draft [m]"
+    std::vector<QPointF> Points; // (value, draught) of the rows with both finite, in table order
+    std::vector<QPointF> Marked; // the points of the rows out of draught order or of equal draught
+    TCurveAxis X;                // the quantity
+    TCurveAxis Y;                // the draught
+};
 
 class THydrostaticCurves : public QWidget {
     Q_OBJECT
@@ -42,19 +72,13 @@ public:
     const std::vector<TDraftOrderProblem>& OrderProblems() const { return problems_; }
     QString OrderText() const;
 
-    // The panels in the order displacement, TPC, MCT, LCF (object names "chartDisplacement",
-    // "chartTPC", "chartMCT", "chartLCF"); for tests and screenshots.
-    QChart* Chart(int index) const;
+    // The panels in the order displacement, TPC, MCT, LCF (drawn by child widgets named
+    // "chartDisplacement", "chartTPC", "chartMCT", "chartLCF").
+    const std::array<TCurvePanel, 4>& Panels() const { return panels_; }
 
 private:
-    struct TPanel {
-        QChartView* View = nullptr;
-        QLineSeries* Line = nullptr;
-        QScatterSeries* Marked = nullptr;
-        QValueAxis* X = nullptr; // the quantity
-        QValueAxis* Y = nullptr; // the draught
-    };
-    TPanel panels_[4];
+    std::array<TCurvePanel, 4> panels_;
+    std::array<QWidget*, 4> views_{};
     QLabel* order_ = nullptr;
     std::vector<TDraftOrderProblem> problems_;
 };

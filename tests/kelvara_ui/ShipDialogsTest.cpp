@@ -574,10 +574,13 @@ TEST_F(ShipDialogs, EqualDraughtsAreMarkedInTheGridAndNamedUnderTheCurves)
     EXPECT_TRUE(m->index(2, 0).data(Qt::BackgroundRole).isValid());
     EXPECT_EQ(m->index(2, 0).data(Qt::ToolTipRole).toString(), "Row 3: draft 5 equals row 2.");
     EXPECT_EQ(wizard.Curves()->OrderText(), "Row 3: draft 5 equals row 2.");
-    // Mended, the marks go.
+    EXPECT_EQ(wizard.Curves()->Panels()[1].Marked, (std::vector<QPointF>{{21, 5}, {21, 5}}));
+    // Mended, the marks go and the curve follows the grid.
     Edit(m, 2, "colDraft", 6.0);
     EXPECT_FALSE(m->index(2, 0).data(Qt::BackgroundRole).isValid());
     EXPECT_EQ(wizard.Curves()->OrderText(), "");
+    EXPECT_TRUE(wizard.Curves()->Panels()[1].Marked.empty());
+    EXPECT_EQ(wizard.Curves()->Panels()[1].Points, (std::vector<QPointF>{{20, 4}, {21, 5}, {21, 6}}));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // Writes pictures of the hull sketch and the hydrostatic curves into the folder given as
 // the only argument, for a person to look at: sketch-initial.png, sketch-final.png,
-// sketch-empty.png, sketch-small.png, curves.png.
+// sketch-empty.png, sketch-small.png; curves.png (metric, a mistyped value and a row typed
+// twice), curves-imperial.png, curves-small.png (the smallest size) and the awkward tables
+// curves-empty.png, curves-one-row.png, curves-equal.png, curves-huge.png.
 
 #include "kelvara/ui/HullSketch.h"
 #include "kelvara/ui/HydrostaticCurves.h"
@@ -96,5 +98,34 @@ int main(int argc, char** argv)
     kelvara::THydrostaticCurves curves;
     curves.SetTable(rows, kelvara::TMctType::mtSantimeters);
     ok &= Save(curves, QSize(660, 460), folder.filePath(QStringLiteral("curves.png")));
+    ok &= Save(curves, curves.minimumSizeHint(), folder.filePath(QStringLiteral("curves-small.png")));
+
+    // The same ship in feet, long tons per inch and foot-tons per inch, as a Great Lakes
+    // booklet gives it.
+    std::vector<kelvara::THydrostaticRow> imperial;
+    for (int i = 0; i <= 10; ++i) {
+        kelvara::THydrostaticRow r;
+        r.Draft = std::round((2.0 + i) / 0.3048 * 100) / 100;
+        r.TPC = std::round((38.0 + 1.6 * i - 0.03 * i * i) * 2.54 * 100) / 100;
+        r.Displacement = 4200 + 4150 * i + 95 * i * i;
+        r.MCT = std::round((360 + 28 * i + 0.8 * i * i) * 2.54 / 0.3048 * 10) / 10;
+        r.LCF = std::round((92.5 - 0.55 * i) / 0.3048 * 100) / 100;
+        imperial.push_back(r);
+    }
+    curves.SetTable(imperial, kelvara::TMctType::mtInches);
+    ok &= Save(curves, QSize(660, 460), folder.filePath(QStringLiteral("curves-imperial.png")));
+
+    curves.SetTable({}, kelvara::TMctType::mtSantimeters);
+    ok &= Save(curves, QSize(660, 460), folder.filePath(QStringLiteral("curves-empty.png")));
+    curves.SetTable({rows[3]}, kelvara::TMctType::mtSantimeters);
+    ok &= Save(curves, QSize(660, 460), folder.filePath(QStringLiteral("curves-one-row.png")));
+    curves.SetTable({rows[3], rows[3], rows[3]}, kelvara::TMctType::mtSantimeters);
+    ok &= Save(curves, QSize(660, 460), folder.filePath(QStringLiteral("curves-equal.png")));
+    std::vector<kelvara::THydrostaticRow> huge(rows.begin(), rows.begin() + 4);
+    huge[1].Displacement = 1.7e308;
+    huge[2].MCT = -1e300;
+    huge[3].TPC = 123456789012.0;
+    curves.SetTable(huge, kelvara::TMctType::mtSantimeters);
+    ok &= Save(curves, QSize(660, 460), folder.filePath(QStringLiteral("curves-huge.png")));
     return ok ? 0 : 1;
 }

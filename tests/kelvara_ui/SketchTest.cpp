@@ -5,12 +5,9 @@
 #include "kelvara/ui/HullSketch.h"
 #include "kelvara/ui/HydrostaticCurves.h"
 
-#include <QChart>
 #include <QImage>
 #include <QLabel>
-#include <QLineSeries>
-#include <QScatterSeries>
-#include <QValueAxis>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -184,35 +181,96 @@ TEST(HydrostaticCurves, PlotsTheTableAndMarksRowsOutOfOrder)
          "M.C.T. [tm/cm]"},
         {"not finite values left out", {row(1, 1000), row(kNaN, 2000), row(3, kInf)}, kelvara::TMctType::mtFeet, 1, 0,
          "", "M.C.T. [tft/in]"},
+        {"all values equal", {row(5, 7000), row(5, 7000), row(5, 7000)}, kelvara::TMctType::mtSantimeters, 3, 3,
+         "Row 2: draft 5 equals row 1.\nRow 3: draft 5 equals row 2.", "M.C.T. [tm/cm]"},
+        {"huge values", {row(1, -1.7e308), row(2, 1e300), row(3, 1.7e308)}, kelvara::TMctType::mtSantimeters, 3, 0,
+         "", "M.C.T. [tm/cm]"},
     };
     kelvara::THydrostaticCurves curves;
     for (const Case& c : cases) {
         curves.SetTable(c.rows, c.mct);
-        QChart* chart = curves.Chart(0);
-        ASSERT_NE(chart, nullptr);
-        auto series = chart->series();
-        ASSERT_EQ(series.size(), 2);
-        auto* line = qobject_cast<QLineSeries*>(series[0]);
-        auto* marked = qobject_cast<QScatterSeries*>(series[1]);
-        ASSERT_TRUE(line && marked);
-        EXPECT_EQ(line->count(), c.points) << c.name;
-        EXPECT_EQ(marked->count(), c.marked) << c.name;
+        const kelvara::TCurvePanel& displacement = curves.Panels()[0];
+        EXPECT_EQ(int(displacement.Points.size()), c.points) << c.name;
+        EXPECT_EQ(int(displacement.Marked.size()), c.marked) << c.name;
         EXPECT_EQ(curves.OrderText(), c.text) << c.name;
-        EXPECT_EQ(curves.Chart(2)->title(), c.mctCaption) << c.name;
-        // Every point lies inside its axes: draught upwards, the quantity across.
-        auto* x = qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).value(0));
-        auto* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
-        ASSERT_TRUE(x && y);
-        for (const QPointF& p : line->points()) {
-            EXPECT_TRUE(p.x() >= x->min() && p.x() <= x->max()) << c.name << " " << p.x();
-            EXPECT_TRUE(p.y() >= y->min() && p.y() <= y->max()) << c.name << " " << p.y();
+        EXPECT_EQ(curves.Panels()[2].Title, c.mctCaption) << c.name;
+        // Every point lies inside its axes: the quantity across, the draught upwards.
+        for (const kelvara::TCurvePanel& panel : curves.Panels()) {
+            EXPECT_EQ(panel.DraftTitle, c.mct == kelvara::TMctType::mtSantimeters || c.mct == kelvara::TMctType::mtMeters
+                                            ? "Draft [m]"
+                                            : "Draft [ft]")
+                << c.name;
+            for (const QPointF& p : panel.Points) {
+                EXPECT_TRUE(p.x() >= panel.X.Low && p.x() <= panel.X.High) << c.name << " " << p.x();
+                EXPECT_TRUE(p.y() >= panel.Y.Low && p.y() <= panel.Y.High) << c.name << " " << p.y();
+            }
         }
-        EXPECT_LT(x->min(), x->max()) << c.name;
-        EXPECT_LT(y->min(), y->max()) << c.name;
-        QImage image = Paint(curves, QSize(640, 420));
-        EXPECT_EQ(CountColour(image, qRgb(0x0D, 0x47, 0xA1)) > 0, c.points > 0) << c.name; // the curves' colour
+        // The displacement panel alone: the text under the panels is red too.
+        Paint(curves, QSize(640, 420));
+        auto* view = curves.findChild<QWidget*>("chartDisplacement");
+        ASSERT_NE(view, nullptr);
+        QImage image = Paint(*view, view->size());
+        EXPECT_EQ(CountColour(image, kCorrected) > 0, c.points > c.marked) << c.name; // the curve, under any marks
+        EXPECT_EQ(CountColour(image, kPort) > 0, c.marked > 0) << c.name;      // the marks' red
     }
-    EXPECT_EQ(curves.Chart(4), nullptr);
+    // Table order is kept: the row out of order doubles the line back.
+    curves.SetTable({row(1, 1000), row(3, 3000), row(2, 2000)}, kelvara::TMctType::mtSantimeters);
+    EXPECT_EQ(curves.Panels()[0].Points, (std::vector<QPointF>{{1000, 1}, {3000, 3}, {2000, 2}}));
+    EXPECT_EQ(curves.Panels()[0].Marked, (std::vector<QPointF>{{3000, 3}, {2000, 2}}));
+}
+
+// The axes: round steps, every value inside, labels with "." decimals whatever the
+// locale, and nothing that a range of zero or the ends of double could break.
+TEST(HydrostaticCurves, AxesAreRoundAndHoldTheValues)
+{
+    struct Case {
+        const char* name;
+        double low, high;
+        QStringList labels; // empty: not compared, only checked for sense
+    } cases[] = {
+        {"no values", kInf, -kInf, {"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"}},
+        {"draughts", 2, 13, {"0", "5", "10", "15"}},
+        {"TPC", 44.2, 48.1, {"44", "45", "46", "47", "48", "49"}},
+        {"LCF decimals", 85.55, 86.05, {"85.4", "85.6", "85.8", "86.0", "86.2"}},
+        {"negative", -3.2, -0.4, {"-4", "-3", "-2", "-1", "0"}},
+        {"one value", 5, 5, {"4.0", "4.5", "5.0", "5.5", "6.0"}},
+        {"one value, zero", 0, 0, {"-1.0", "-0.5", "0.0", "0.5", "1.0"}},
+        {"one large value", 8e6, 8e6, {"7600000", "7800000", "8000000", "8200000", "8400000"}},
+        {"large and close", 1e10, 1e10 + 4e4, {}},
+        {"tiny", 1e-12, 3e-12, {}},
+        {"whole range of double", -1.7e308, 1.7e308, {}},
+        {"top of double", 1.79e308, 1.79e308, {}},
+    };
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // a decimal comma
+    for (const Case& c : cases) {
+        const kelvara::TCurveAxis axis = kelvara::CurveAxis(c.low, c.high);
+        ASSERT_TRUE(std::isfinite(axis.Low) && std::isfinite(axis.High)) << c.name;
+        EXPECT_LT(axis.Low, axis.High) << c.name;
+        if (c.low <= c.high) {
+            EXPECT_TRUE(axis.Low <= c.low && c.high <= axis.High) << c.name;
+        }
+        const double mantissa = axis.Step / std::pow(10.0, std::floor(std::log10(axis.Step)));
+        EXPECT_TRUE(std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 || std::fabs(mantissa - 5) < 1e-9)
+            << c.name << " step " << axis.Step;
+        const std::vector<double> ticks = kelvara::CurveAxisTicks(axis);
+        ASSERT_GE(ticks.size(), 2u) << c.name;
+        EXPECT_LE(ticks.size(), 12u) << c.name;
+        for (double t : ticks) {
+            EXPECT_TRUE(t >= axis.Low && t <= axis.High) << c.name << " " << t;
+            const double q = t / axis.Step;
+            EXPECT_NEAR(q, std::round(q), 1e-6) << c.name << " " << t;
+        }
+        const QStringList labels = kelvara::CurveAxisLabels(axis);
+        ASSERT_EQ(labels.size(), qsizetype(ticks.size())) << c.name;
+        EXPECT_EQ(QStringList(labels).removeDuplicates(), 0) << c.name << " " << labels.join(' ').toStdString();
+        for (const QString& label : labels)
+            EXPECT_FALSE(label.contains(',') || label.contains("inf") || label.contains("nan") || label.size() > 12)
+                << c.name << " " << label.toStdString();
+        if (!c.labels.isEmpty()) {
+            EXPECT_EQ(labels, c.labels) << c.name;
+        }
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST(HydrostaticCurves, CaptionsFollowTheUnits)
