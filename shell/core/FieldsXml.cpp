@@ -2,7 +2,7 @@
 
 namespace shell {
 
-void WriteFieldValue(TXmlNode node, const TFieldInfo& f, const TFieldValue& value)
+void WriteFieldValue(TXmlNode& node, const TFieldInfo& f, const TFieldValue& value)
 {
     const TFieldValue& v = IsEmpty(value) ? f.Missing : value;
     switch (f.Kind) {

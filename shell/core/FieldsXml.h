@@ -8,8 +8,10 @@
 
 namespace shell {
 
-// Writes the value (the field's Missing when it has none) as the child `f.Element`.
-void WriteFieldValue(TXmlNode node, const TFieldInfo& f, const TFieldValue& value);
+// Writes the value (the field's Missing when it has none) as the child `f.Element`. The
+// handle is the caller's, so that a record's fields written one after the other go through
+// one handle (which appends them without searching the record, see TXmlNode::SetText).
+void WriteFieldValue(TXmlNode& node, const TFieldInfo& f, const TFieldValue& value);
 // The element's text as the field's kind; throws the XML layer's shell::Error for a text
 // that does not convert.
 TFieldValue ReadFieldValue(const TXmlNode& element, const TFieldInfo& f);
