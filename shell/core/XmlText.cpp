@@ -366,47 +366,56 @@ size_t DecodeUtf8(const unsigned char* p, size_t left, unsigned long& c)
 }
 
 // A byte that needs a closer look: not ASCII, a control character other than tab, line
-// feed and carriage return, or the "&" that may start a character reference.
-inline bool NeedsLook(unsigned char c)
+// feed and carriage return, or, where `references` are judged (markup), the "&" of an
+// "&#" that starts a character reference (any other "&" is the parser's to judge).
+inline bool NeedsLook(const unsigned char* p, size_t i, size_t n, bool references)
 {
-    return c >= 0x80 || (c < 0x20 && c != 0x9 && c != 0xA && c != 0xD) || c == '&';
+    const unsigned char c = p[i];
+    return c >= 0x80 || (c < 0x20 && c != 0x9 && c != 0xA && c != 0xD) ||
+           (references && c == '&' && i + 1 < n && p[i + 1] == '#');
 }
 
-// Bit k set when byte k of the 16 at p needs a closer look. With SSE2 (every x86-64) the
-// 16 bytes are judged at once; as signed bytes, everything from 0x80 up is below 0x20 too.
+// Bit k set when byte k of the 16 at p needs a closer look; reads 17 bytes (the byte after
+// each one tells an "&#"). With SSE2 (every x86-64) the 16 bytes are judged at once; as
+// signed bytes, everything from 0x80 up is below 0x20 too.
 #if defined(__SSE2__)
-inline unsigned LookMask(const unsigned char* p)
+inline unsigned LookMask(const unsigned char* p, bool references)
 {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i low = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
     const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x9)),
                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8(0xA))),
                                          _mm_cmpeq_epi8(v, _mm_set1_epi8(0xD)));
-    const __m128i amp = _mm_cmpeq_epi8(v, _mm_set1_epi8('&'));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(allowed, low), amp)));
+    __m128i look = _mm_andnot_si128(allowed, low);
+    if (references) {
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        look = _mm_or_si128(look, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')),
+                                                _mm_cmpeq_epi8(next, _mm_set1_epi8('#'))));
+    }
+    return static_cast<unsigned>(_mm_movemask_epi8(look));
 }
 #else
-inline unsigned LookMask(const unsigned char* p)
+inline unsigned LookMask(const unsigned char* p, bool references)
 {
     unsigned mask = 0;
     for (unsigned k = 0; k < 16; ++k)
-        mask |= static_cast<unsigned>(NeedsLook(p[k])) << k;
+        mask |= static_cast<unsigned>(NeedsLook(p, k, 17, references)) << k;
     return mask;
 }
 #endif
 
 // The first byte from `i` on that needs a look; n when there is none.
-size_t SkipPlainScalar(const unsigned char* p, size_t i, size_t n)
+size_t SkipPlainScalar(const unsigned char* p, size_t i, size_t n, bool references)
 {
     // Plain text is passed over 16 bytes at a time, straight to the next byte that needs
     // a look.
-    while (n - i >= 16) {
-        const unsigned mask = LookMask(p + i);
+    while (n - i >= 17) {
+        const unsigned mask = LookMask(p + i, references);
         if (mask != 0)
             return i + static_cast<size_t>(std::countr_zero(mask));
         i += 16;
     }
-    while (i < n && !NeedsLook(p[i]))
+    while (i < n && !NeedsLook(p, i, n, references))
         ++i;
     return i;
 }
@@ -414,22 +423,27 @@ size_t SkipPlainScalar(const unsigned char* p, size_t i, size_t n)
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // The same 32 bytes at a time, on processors with AVX2 (chosen when the program runs):
 // a document is judged in full before it is parsed, so this pass is on every open. Stops
-// at the first byte that needs a look, or where fewer than 32 bytes are left.
-__attribute__((target("avx2"))) size_t SkipPlainAvx2(const unsigned char* p, size_t i, size_t n)
+// at the first byte that needs a look, or where fewer than 33 bytes are left.
+__attribute__((target("avx2"))) size_t SkipPlainAvx2(const unsigned char* p, size_t i, size_t n, bool references)
 {
     const __m256i space = _mm256_set1_epi8(0x20);
     const __m256i tab = _mm256_set1_epi8(0x9);
     const __m256i lineFeed = _mm256_set1_epi8(0xA);
     const __m256i carriageReturn = _mm256_set1_epi8(0xD);
     const __m256i ampersand = _mm256_set1_epi8('&');
-    while (n - i >= 32) {
+    const __m256i hash = _mm256_set1_epi8('#');
+    const __m256i referencesToo = _mm256_set1_epi8(references ? -1 : 0);
+    while (n - i >= 33) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
         // As signed bytes, everything from 0x80 up is below 0x20 too.
         const __m256i low = _mm256_cmpgt_epi8(space, v);
         const __m256i allowed = _mm256_or_si256(
             _mm256_or_si256(_mm256_cmpeq_epi8(v, tab), _mm256_cmpeq_epi8(v, lineFeed)),
             _mm256_cmpeq_epi8(v, carriageReturn));
-        const __m256i look = _mm256_or_si256(_mm256_andnot_si256(allowed, low), _mm256_cmpeq_epi8(v, ampersand));
+        const __m256i reference = _mm256_and_si256(
+            referencesToo, _mm256_and_si256(_mm256_cmpeq_epi8(v, ampersand), _mm256_cmpeq_epi8(next, hash)));
+        const __m256i look = _mm256_or_si256(_mm256_andnot_si256(allowed, low), reference);
         const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(look));
         if (mask != 0)
             return i + static_cast<size_t>(std::countr_zero(mask));
@@ -452,20 +466,20 @@ bool HasAvx2()
     return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & bit_AVX2);
 }
 
-size_t SkipPlain(const unsigned char* p, size_t i, size_t n)
+size_t SkipPlain(const unsigned char* p, size_t i, size_t n, bool references)
 {
     static const bool avx2 = HasAvx2();
     if (avx2) {
-        i = SkipPlainAvx2(p, i, n);
-        if (n - i >= 32)
+        i = SkipPlainAvx2(p, i, n, references);
+        if (n - i >= 33)
             return i;
     }
-    return SkipPlainScalar(p, i, n);
+    return SkipPlainScalar(p, i, n, references);
 }
 #else
-size_t SkipPlain(const unsigned char* p, size_t i, size_t n)
+size_t SkipPlain(const unsigned char* p, size_t i, size_t n, bool references)
 {
-    return SkipPlainScalar(p, i, n);
+    return SkipPlainScalar(p, i, n, references);
 }
 #endif
 
@@ -516,7 +530,7 @@ std::optional<TXmlCharFault> FindXmlCharFault(std::string_view bytes, TXmlText t
     const size_t n = bytes.size();
     size_t i = 0;
     while (true) {
-        i = SkipPlain(p, i, n);
+        i = SkipPlain(p, i, n, text == TXmlText::Markup);
         if (i >= n)
             break;
         const unsigned char b = p[i];
