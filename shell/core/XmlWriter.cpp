@@ -402,7 +402,10 @@ void Serialize(pugi::xml_node root, TOutput& out)
     }
 }
 
-constexpr size_t kChunk = 256 * 1024;
+// The piece handed to the file at a time: each is one write and one start of the disk
+// write (see TAtomicFile::Write). Pieces of a megabyte cost the system less per byte than
+// smaller ones, and a megabyte is still no burden as a buffer.
+constexpr size_t kChunk = 1024 * 1024;
 
 } // namespace
 
