@@ -169,34 +169,36 @@ inline bool HasTextSpecial(const char* s, size_t n)
     return false;
 }
 
+#if defined(__SSE2__)
+// A text of sizeof(Piece) to twice that many bytes: loaded once, in two overlapping pieces
+// that stay within the text, stored as they are and judged in the registers (the zeros
+// that fill the rest of the register are no special byte); only a text that holds a
+// special byte is written again, escaped.
+template <typename Piece>
+inline char* WriteShortText(char* p, const char* s, size_t n)
+{
+    constexpr size_t k = sizeof(Piece);
+    Piece head = 0;
+    Piece tail = 0;
+    std::memcpy(&head, s, k);
+    std::memcpy(&tail, s + n - k, k);
+    std::memcpy(p, &head, k);
+    std::memcpy(p + n - k, &tail, k);
+    const __m128i v = _mm_set_epi64x(static_cast<long long>(uint64_t{tail}), static_cast<long long>(uint64_t{head}));
+    return TextSpecialMask(v) == 0 ? p + n : CopyEscaped(p, s, n, 1);
+}
+#endif
+
 // Writes the n bytes of an element's text at p, escaped, and returns the end; needs up to
-// 6 bytes of room per byte. Values are short: up to 16 bytes are loaded once, in two
-// overlapping pieces that stay within the text, stored as they are and judged in the
-// registers (the zeros that fill a short one are no special byte); only a text that
-// holds a special byte is written again, escaped.
+// 6 bytes of room per byte. Values are short, and those of 4 to 16 bytes are judged in
+// one register (see WriteShortText).
 char* WriteText(char* p, const char* s, size_t n)
 {
 #if defined(__SSE2__)
-    if (n >= 8 && n <= 16) {
-        uint64_t head = 0;
-        uint64_t tail = 0;
-        std::memcpy(&head, s, 8);
-        std::memcpy(&tail, s + n - 8, 8);
-        std::memcpy(p, &head, 8);
-        std::memcpy(p + n - 8, &tail, 8);
-        const __m128i v = _mm_set_epi64x(static_cast<long long>(tail), static_cast<long long>(head));
-        return TextSpecialMask(v) == 0 ? p + n : CopyEscaped(p, s, n, 1);
-    }
-    if (n >= 4 && n < 8) {
-        uint32_t head = 0;
-        uint32_t tail = 0;
-        std::memcpy(&head, s, 4);
-        std::memcpy(&tail, s + n - 4, 4);
-        std::memcpy(p, &head, 4);
-        std::memcpy(p + n - 4, &tail, 4);
-        const __m128i v = _mm_set_epi32(0, 0, static_cast<int>(tail), static_cast<int>(head));
-        return TextSpecialMask(v) == 0 ? p + n : CopyEscaped(p, s, n, 1);
-    }
+    if (n >= 8 && n <= 16)
+        return WriteShortText<uint64_t>(p, s, n);
+    if (n >= 4 && n < 8)
+        return WriteShortText<uint32_t>(p, s, n);
     if (n > 16) {
         // 16 bytes at a time, the last block ending where the text ends; the special
         // bytes found are escaped where they are, the runs between them copied whole.
