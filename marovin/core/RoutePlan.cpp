@@ -13,6 +13,7 @@
 #include "shell/core/Xml.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <filesystem>
 
@@ -331,26 +332,31 @@ void TRoutePlan::ReplaceLibrary(const shell::TXmlDocument& doc)
     root.VisitRecords("Waypoints", kLibraryFields, [&](const shell::TXmlNode::TRecords& records, size_t row) {
         ReadLibraryRow(records, row, rows.emplace_back());
     });
-    // The table takes the values into the records it has: their texts keep their memory,
-    // so opening a library over one of its size allocates and frees next to nothing.
-    try {
-        tblLibrary.resize(rows.size());
-        for (size_t i = 0; i < rows.size(); ++i) {
-            TLibraryWaypoint& wp = tblLibrary[i];
-            wp.WpId = rows[i].WpId;
-            wp.WpName.assign(rows[i].WpName);
-            wp.Latitude = rows[i].Latitude;
-            wp.Longitude = rows[i].Longitude;
-            wp.Description.assign(rows[i].Description);
-        }
-    } catch (...) {
-        // Out of memory halfway: what is left is neither library, and must never be
-        // saved over the current file.
-        tblLibrary.clear();
-        LibraryLoadFailed = true;
-        failedLibraryPath_ = LibraryFileName;
-        throw;
+    // The table takes the values into the records it has, so opening a library over one
+    // of its size allocates and frees next to nothing. All that can fail (room for the
+    // texts, the records added) is done before the first value changes, so running out of
+    // memory leaves the open library as it was.
+    auto take = [&](TLibraryWaypoint& wp, const TLibraryRow& r) {
+        wp.WpId = r.WpId;
+        wp.WpName.assign(r.WpName);
+        wp.Latitude = r.Latitude;
+        wp.Longitude = r.Longitude;
+        wp.Description.assign(r.Description);
+    };
+    const size_t kept = std::min(rows.size(), tblLibrary.size());
+    for (size_t i = 0; i < kept; ++i) {
+        tblLibrary[i].WpName.reserve(rows[i].WpName.size());
+        tblLibrary[i].Description.reserve(rows[i].Description.size());
     }
+    std::vector<TLibraryWaypoint> added(rows.size() - kept);
+    for (size_t i = kept; i < rows.size(); ++i)
+        take(added[i - kept], rows[i]);
+    tblLibrary.reserve(rows.size());
+    // Nothing below allocates.
+    for (size_t i = 0; i < kept; ++i)
+        take(tblLibrary[i], rows[i]);
+    tblLibrary.erase(tblLibrary.begin() + static_cast<std::ptrdiff_t>(kept), tblLibrary.end());
+    std::move(added.begin(), added.end(), std::back_inserter(tblLibrary));
     if (!std::is_sorted(tblLibrary.begin(), tblLibrary.end(), ByWpId))
         std::stable_sort(tblLibrary.begin(), tblLibrary.end(), ByWpId);
     LibraryLoadFailed = false;

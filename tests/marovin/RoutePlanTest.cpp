@@ -581,6 +581,48 @@ TEST(RoutePlan, LibraryNumbersReadBackExactlyAsTheXmlLayerReadsThem)
     }
 }
 
+// Opening takes the values into the records the table already has: over a larger, a
+// smaller and an equal library, the table must hold exactly the file just opened.
+TEST(RoutePlan, ReopeningOverAnotherLibraryHoldsOnlyTheFileOpened)
+{
+    TTempFolder tmp;
+    auto write = [&](const std::string& name, int count, const std::string& text) {
+        TRoutePlan plan;
+        for (int i = 0; i < count; ++i) {
+            TLibraryWaypoint wp;
+            wp.WpId = i + 1;
+            wp.WpName = text + " " + std::to_string(i); // longer than a string keeps in place
+            wp.Latitude = i;
+            wp.Longitude = -i;
+            wp.Description = i % 2 ? text : "";
+            plan.tblLibrary.push_back(wp);
+        }
+        plan.SaveLibrary(tmp.File(name));
+        return tmp.File(name);
+    };
+    auto contents = [](const TRoutePlan& plan) {
+        std::string all;
+        for (const TLibraryWaypoint& wp : plan.tblLibrary)
+            all += std::to_string(wp.WpId) + "|" + wp.WpName + "|" + shell::FloatToXmlText(wp.Latitude) + "|" +
+                   shell::FloatToXmlText(wp.Longitude) + "|" + wp.Description + "\n";
+        return all;
+    };
+    const std::string small = write("small.xml", 3, "Small library waypoint");
+    const std::string large = write("large.xml", 7, "A waypoint of the large library");
+    TRoutePlan freshSmall, freshLarge;
+    freshSmall.OpenLibrary(small);
+    freshLarge.OpenLibrary(large);
+    const std::string smallContents = contents(freshSmall);
+    const std::string largeContents = contents(freshLarge);
+
+    TRoutePlan plan;
+    for (const std::string& file : {large, small, small, large, large}) {
+        plan.OpenLibrary(file);
+        EXPECT_EQ(contents(plan), file == small ? smallContents : largeContents) << file;
+    }
+    EXPECT_EQ(std::count(largeContents.begin(), largeContents.end(), '\n'), 7);
+}
+
 TEST(RoutePlan, LibraryKeepsWpIdOrder)
 {
     TRoutePlan plan;
