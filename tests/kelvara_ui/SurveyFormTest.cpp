@@ -1,7 +1,7 @@
 // Kelvara's survey window through the real main window: the four kinds opened, saved and
 // reopened, what may be typed where and how values show, the recalculation wiring, the
 // ballast table, and a survey whose ship is gone.
-#include "SurveyExamples.h"
+#include "SurveyWindowTest.h"
 
 #include "tests/common/PlatformFake.h"
 #include "tests/kelvara/TestSupport.h"
@@ -52,23 +52,8 @@ const char* KindName(TProgramState state)
 const TProgramState kKinds[] = {TProgramState::psAutoMetric, TProgramState::psAutoImperial,
                                 TProgramState::psManualMetric, TProgramState::psManualImperial};
 
-class SurveyFormTest : public ::testing::Test {
+class SurveyFormTest : public kelvara_test::TSurveyWindowTest {
 protected:
-    void SetUp() override
-    {
-        main = std::make_unique<shell::TfrmMain>(Description());
-        data = DataFolder(main->Folders());
-        archive = main->Folders().ArchiveFolder;
-        fs::copy_file(kelvara_test::DataPath("WorkedExample.xml"), data + "WorkedExample.xml",
-                      fs::copy_options::overwrite_existing);
-        kelvara_test::WriteImperialShip(data + "ImperialExample.xml");
-    }
-    void TearDown() override
-    {
-        main->SetDirty(false);
-        main.reset();
-    }
-
     // The example survey of a kind written by the core and opened in the window.
     std::string OpenExample(TProgramState state, const std::function<void(TSurvey&)>& change = {})
     {
@@ -117,8 +102,6 @@ protected:
     }
 
     testing_support::TPlatformFake platform;
-    std::unique_ptr<shell::TfrmMain> main;
-    std::string data, archive;
 };
 
 // Every editor shows what the survey's report prints for it: the same text, format and unit.

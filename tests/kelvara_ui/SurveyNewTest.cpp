@@ -1,7 +1,7 @@
 // New surveys and survey properties through the real main window and its dialogs: the
 // worked example typed into a new automatic survey and saved, a new manual imperial
 // survey, and the properties of an open survey.
-#include "SurveyExamples.h"
+#include "SurveyWindowTest.h"
 
 #include "tests/common/PlatformFake.h"
 #include "tests/kelvara/TestSupport.h"
@@ -44,23 +44,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SurveyNewTest : public ::testing::Test {
+class SurveyNewTest : public kelvara_test::TSurveyWindowTest {
 protected:
-    void SetUp() override
-    {
-        main = std::make_unique<shell::TfrmMain>(Description());
-        data = DataFolder(main->Folders());
-        archive = main->Folders().ArchiveFolder;
-        fs::copy_file(kelvara_test::DataPath("WorkedExample.xml"), data + "WorkedExample.xml",
-                      fs::copy_options::overwrite_existing);
-        kelvara_test::WriteImperialShip(data + "ImperialExample.xml");
-    }
-    void TearDown() override
-    {
-        main->SetDirty(false);
-        main.reset();
-    }
-
     // Answers the next modal dialog of type Dialog the main window opens: choose sets it
     // up as a user would, then OK (or Cancel) is clicked.
     template <class Dialog>
@@ -94,8 +79,6 @@ protected:
     QString Caption() { return main->windowTitle(); }
 
     testing_support::TPlatformFake platform;
-    std::unique_ptr<shell::TfrmMain> main;
-    std::string data, archive;
 };
 
 TEST_F(SurveyNewTest, WorkedExampleTypedIntoANewAutomaticSurvey)
