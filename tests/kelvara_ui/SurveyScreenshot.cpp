@@ -9,6 +9,7 @@
 #include "kelvara/ui/KelvaraProgram.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/FormMain.h"
+#include "tests/common/Screenshot.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -18,21 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 
-namespace {
-
-bool Save(QWidget& window, const QString& file)
-{
-    QTest::qWait(300);
-    QPixmap shot = window.grab();
-    if (!shot.save(file)) {
-        std::fprintf(stderr, "error: cannot write %s\n", qPrintable(file));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(file));
-    return true;
-}
-
-} // namespace
+using test_support::SaveScreenshot;
 
 int main(int argc, char** argv)
 {
@@ -76,7 +63,7 @@ int main(int argc, char** argv)
         }
         for (int page = 0; page < 4; ++page) {
             form->Pages()->setCurrentIndex(page);
-            ok &= Save(main, out.filePath(QString("%1-%2.png").arg(kind.Name, pages[page])));
+            ok &= SaveScreenshot(main, out.filePath(QString("%1-%2.png").arg(kind.Name, pages[page])));
         }
     }
     return ok ? 0 : 1;

@@ -6,6 +6,7 @@
 #include "marovin/ui/MarovinProgram.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/FormMain.h"
+#include "tests/common/Screenshot.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -15,21 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-bool Save(QWidget& window, const QString& file)
-{
-    QTest::qWait(300);
-    QPixmap shot = window.grab();
-    if (!shot.save(file)) {
-        std::fprintf(stderr, "error: cannot write %s\n", qPrintable(file));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(file));
-    return true;
-}
-
-} // namespace
+using test_support::SaveScreenshot;
 
 int main(int argc, char** argv)
 {
@@ -50,7 +37,7 @@ int main(int argc, char** argv)
 
     bool ok = true;
     main.ExecuteCommand("NewRoutePlan");
-    ok &= Save(main, out.filePath("new.png"));
+    ok &= SaveScreenshot(main, out.filePath("new.png"));
     main.SetDirty(false);
     main.OpenFile((data + "/marovin/route-timed.mvx").toStdString());
     auto* form = dynamic_cast<marovin::TfrmRoutePlan*>(main.frmBase());
@@ -61,12 +48,12 @@ int main(int argc, char** argv)
     form->OpenLibrary((data + "/marovin/library.xml").toStdString());
     form->SetCurrentRouteRow(1);
     auto* tabs = form->findChild<QTabWidget*>("tabMain");
-    ok &= Save(main, out.filePath("route.png"));
+    ok &= SaveScreenshot(main, out.filePath("route.png"));
     tabs->setCurrentIndex(1);
     form->SetCurrentLibraryIndex(2);
-    ok &= Save(main, out.filePath("library.png"));
+    ok &= SaveScreenshot(main, out.filePath("library.png"));
     tabs->setCurrentIndex(2);
-    ok &= Save(main, out.filePath("chart.png"));
+    ok &= SaveScreenshot(main, out.filePath("chart.png"));
     tabs->setCurrentIndex(0);
     main.SetDirty(false);
     return ok ? 0 : 1;

@@ -9,6 +9,7 @@
 #include "shell/ui/Application.h"
 #include "shell/ui/FormAbout.h"
 #include "shell/ui/FormMain.h"
+#include "tests/common/Screenshot.h"
 #include "tessaly/ui/FormLashing.h"
 #include "tessaly/ui/TessalyProgram.h"
 
@@ -18,21 +19,7 @@
 
 #include <cstdio>
 
-namespace {
-
-bool Save(QWidget& window, const QString& file)
-{
-    QTest::qWait(300);
-    QPixmap shot = window.grab();
-    if (!shot.save(file)) {
-        std::fprintf(stderr, "error: cannot write %s\n", qPrintable(file));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(file));
-    return true;
-}
-
-} // namespace
+using test_support::SaveScreenshot;
 
 int main(int argc, char** argv)
 {
@@ -55,11 +42,11 @@ int main(int argc, char** argv)
     auto* form = static_cast<tessaly::TfrmLashing*>(main.frmBase());
     tessaly_test::FillParticulars(form);
     tessaly_test::FillAdvancedRows(form->GridModel());
-    ok &= Save(main, out.filePath("advanced.png"));
+    ok &= SaveScreenshot(main, out.filePath("advanced.png"));
 
     QSize size = main.size();
     main.resize(main.minimumSize());
-    ok &= Save(main, out.filePath("advanced-minimum.png"));
+    ok &= SaveScreenshot(main, out.filePath("advanced-minimum.png"));
     main.resize(size);
 
     main.SetDirty(false);
@@ -67,22 +54,22 @@ int main(int argc, char** argv)
     form = static_cast<tessaly::TfrmLashing*>(main.frmBase());
     tessaly_test::FillParticulars(form);
     tessaly_test::FillAlternativeRows(form->GridModel());
-    ok &= Save(main, out.filePath("alternative.png"));
+    ok &= SaveScreenshot(main, out.filePath("alternative.png"));
 
     main.SetDirty(false);
     main.ExecuteCommand("Close");
-    ok &= Save(main, out.filePath("empty.png"));
+    ok &= SaveScreenshot(main, out.filePath("empty.png"));
 
     shell::TfrmAbout about("Tessaly", &main);
     about.show();
-    ok &= Save(about, out.filePath("about.png"));
+    ok &= SaveScreenshot(about, out.filePath("about.png"));
     about.hide();
 
     // The other two programs' empty windows, for their command bars and menus.
     for (const shell::TProgramDescription& description : {kelvara::Description(), marovin::Description()}) {
         shell::TfrmMain other(description);
         other.show();
-        ok &= Save(other, out.filePath(other.Description().Name.toLower() + "-empty.png"));
+        ok &= SaveScreenshot(other, out.filePath(other.Description().Name.toLower() + "-empty.png"));
     }
     return ok ? 0 : 1;
 }
