@@ -139,31 +139,7 @@ BalanceResults CalcAdvancedBalance(const std::vector<TAdvancedLashing>& rows, do
 
 std::vector<std::string> AdvancedResultLines(const ExternalForces& f, const BalanceResults& b)
 {
-    auto F2 = [](double v) { return FormatFixed(v, 2); };
-    auto F1 = [](double v) { return FormatFixed(v, 1); };
-    auto F0 = [](double v) { return FormatFixed(v, 0); };
-    return {
-        " Correction factor \t\tcf = " + F2(f.cf),
-        " Longitudinal acceleration\tAx = " + F1(f.ax) + " m/s2" + "\t\t" + " Longitudinal force" +
-            "\t\t" + "Fx = " + F0(f.Fx) + " kN",
-        " Transverse acceleration \tAy = " + F1(f.ay) + " m/s2" + "\t\t" + " Transverse force" +
-            "\t\t" + "Fy = " + F0(f.Fy) + " kN",
-        " Vertical acceleration \tAz = " + F1(f.az) + " m/s2" + "\t\t" + " Vertical force" +
-            "\t\t" + "Fz = " + F0(f.Fz) + " kN",
-        std::string(85, '-'),
-        " Transverse balance of forces (PORT arrangement)\t" + F0(b.PortSliding) + "\t" + ">= Fy" +
-            "\t\t" + b.PortSlidingResult,
-        " Transverse balance of forces (STBD arrangement)\t" + F0(b.StbdSliding) + "\t" + ">= Fy" +
-            "\t\t" + b.StbdSlidingResult,
-        " Longitudinal balance of forces (FWD arrangement)\t" + F0(b.FwdSliding) + "\t" + ">= Fx" +
-            "\t\t" + b.FwdSlidingResult,
-        " Longitudinal balance of forces (AFT arrangement)\t" + F0(b.AftSliding) + "\t" + ">= Fx" +
-            "\t\t" + b.AftSlidingResult,
-        " Transverse tipping (PORT arrangement)\t\t" + F0(b.PortTipping) + "\t" + ">= Fy * a" + "\t" +
-            b.PortTippingResult,
-        " Transverse tipping (STBD arrangement)\t\t" + F0(b.StbdTipping) + "\t" + ">= Fy * a" + "\t" +
-            b.StbdTippingResult,
-    };
+    return ResultLinesOf(f, b, {1, 0, 0}, 85);
 }
 
 bool TAdvancedDocument::CalculateAll()

@@ -177,29 +177,7 @@ BalanceResults CalcAlternativeBalance(std::vector<TAlternativeLashing>& rows, do
 
 std::vector<std::string> AlternativeResultLines(const ExternalForces& f, const BalanceResults& b)
 {
-    auto F = [](double v) { return FormatFixed(v, 2); };
-    return {
-        " Correction factor \t\tcf = " + F(f.cf),
-        " Longitudinal acceleration\tAx = " + F(f.ax) + " m/s2" + "\t\t" + " Longitudinal force" +
-            "\t\t" + "Fx = " + F(f.Fx) + " kN",
-        " Transverse acceleration \tAy = " + F(f.ay) + " m/s2" + "\t\t" + " Transverse force" +
-            "\t\t" + "Fy = " + F(f.Fy) + " kN",
-        " Vertical acceleration \tAz = " + F(f.az) + " m/s2" + "\t\t" + " Vertical force" +
-            "\t\t" + "Fz = " + F(f.Fz) + " kN",
-        std::string(56, '-'),
-        " Transverse balance of forces (PORT arrangement)\t" + F(b.PortSliding) + "\t" + ">= Fy" +
-            "\t\t" + b.PortSlidingResult,
-        " Transverse balance of forces (STBD arrangement)\t" + F(b.StbdSliding) + "\t" + ">= Fy" +
-            "\t\t" + b.StbdSlidingResult,
-        " Longitudinal balance of forces (FWD arrangement)\t" + F(b.FwdSliding) + "\t" + ">= Fx" +
-            "\t\t" + b.FwdSlidingResult,
-        " Longitudinal balance of forces (AFT arrangement)\t" + F(b.AftSliding) + "\t" + ">= Fx" +
-            "\t\t" + b.AftSlidingResult,
-        " Transverse tipping (PORT arrangement)\t\t" + F(b.PortTipping) + "\t" + ">= Fy * a" + "\t" +
-            b.PortTippingResult,
-        " Transverse tipping (STBD arrangement)\t\t" + F(b.StbdTipping) + "\t" + ">= Fy * a" + "\t" +
-            b.StbdTippingResult,
-    };
+    return ResultLinesOf(f, b, {2, 2, 2}, 56);
 }
 
 bool TAlternativeDocument::CalculateAll()

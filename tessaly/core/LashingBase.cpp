@@ -184,6 +184,36 @@ std::string FormatFixed(double value, int decimals)
     return shell::FixedText(value, std::max(decimals, 0), shell::TRounding::HalfAwayFromZero);
 }
 
+std::vector<std::string> ResultLinesOf(const ExternalForces& f, const BalanceResults& b,
+                                       TResultDecimals decimals, size_t ruleWidth)
+{
+    auto acc = [&](double v) { return FormatFixed(v, decimals.Acceleration); };
+    auto force = [&](double v) { return FormatFixed(v, decimals.Force); };
+    auto balance = [&](double v) { return FormatFixed(v, decimals.Balance); };
+    return {
+        " Correction factor \t\tcf = " + FormatFixed(f.cf, 2),
+        " Longitudinal acceleration\tAx = " + acc(f.ax) + " m/s2" + "\t\t" + " Longitudinal force" +
+            "\t\t" + "Fx = " + force(f.Fx) + " kN",
+        " Transverse acceleration \tAy = " + acc(f.ay) + " m/s2" + "\t\t" + " Transverse force" +
+            "\t\t" + "Fy = " + force(f.Fy) + " kN",
+        " Vertical acceleration \tAz = " + acc(f.az) + " m/s2" + "\t\t" + " Vertical force" +
+            "\t\t" + "Fz = " + force(f.Fz) + " kN",
+        std::string(ruleWidth, '-'),
+        " Transverse balance of forces (PORT arrangement)\t" + balance(b.PortSliding) + "\t" + ">= Fy" +
+            "\t\t" + b.PortSlidingResult,
+        " Transverse balance of forces (STBD arrangement)\t" + balance(b.StbdSliding) + "\t" + ">= Fy" +
+            "\t\t" + b.StbdSlidingResult,
+        " Longitudinal balance of forces (FWD arrangement)\t" + balance(b.FwdSliding) + "\t" + ">= Fx" +
+            "\t\t" + b.FwdSlidingResult,
+        " Longitudinal balance of forces (AFT arrangement)\t" + balance(b.AftSliding) + "\t" + ">= Fx" +
+            "\t\t" + b.AftSlidingResult,
+        " Transverse tipping (PORT arrangement)\t\t" + balance(b.PortTipping) + "\t" + ">= Fy * a" + "\t" +
+            b.PortTippingResult,
+        " Transverse tipping (STBD arrangement)\t\t" + balance(b.StbdTipping) + "\t" + ">= Fy * a" + "\t" +
+            b.StbdTippingResult,
+    };
+}
+
 const std::vector<std::string>& ReportValueNames()
 {
     static const std::vector<std::string> names = {

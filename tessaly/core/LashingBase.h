@@ -118,6 +118,17 @@ void JudgeBalance(BalanceResults& b, const ExternalForces& f, double tippingArm)
 // zero (so 12.5 shows as 13 with no decimals). A value that rounds to zero has no sign.
 std::string FormatFixed(double value, int decimals);
 
+// Decimals of the numbers of the result area, which differ between the two methods.
+struct TResultDecimals {
+    int Acceleration; // Ax, Ay, Az
+    int Force;        // Fx, Fy, Fz
+    int Balance;      // the six balance values
+};
+// The eleven lines of the result area: cf (two decimals), the accelerations and forces, a
+// rule of `ruleWidth` dashes, the four sliding and two tipping balances with their verdicts.
+std::vector<std::string> ResultLinesOf(const ExternalForces& f, const BalanceResults& b,
+                                       TResultDecimals decimals, size_t ruleWidth);
+
 // A value handed to the report engine: a text, except BGM when GM is 0, which is the
 // integer 0 (IsNumber set, Text "0").
 struct TReportValue {
