@@ -878,7 +878,9 @@ TEST_F(RoutePlanWindowTest, ExchangeFiles)
     platform.Answers = {TMsgResult::No, TMsgResult::Yes};
     platform.FileAnswers = {Temp("route.gpx"), Temp("route.gpx")};
     trigger("actRouteImportGpx");
-    EXPECT_EQ(platform.Messages.back().Text, "Replace the route by the route of route.gpx?");
+    EXPECT_EQ(platform.Messages.back().Text,
+              "Replace the 4 route waypoints by the 4 points of route.gpx?\n\rThe route number, names, departure, "
+              "destination, description, charts, speed and departure time stay as they are.");
     trigger("actRouteImportGpx");
     EXPECT_EQ(Column("colWpName"), names);
     EXPECT_EQ(Column("colCalcDistance"), distances);
@@ -899,6 +901,61 @@ TEST_F(RoutePlanWindowTest, ExchangeFiles)
     ASSERT_EQ(platform.Messages.size(), 1u);
     EXPECT_EQ(platform.Messages[0].Caption, "Marovin");
     EXPECT_EQ(Form()->Plan().tblLibrary.size(), 2 * before);
+}
+
+// A route from a GPX file replaces the route's waypoints and nothing the user wrote in
+// its header; a file whose route has no points changes nothing.
+TEST_F(RoutePlanWindowTest, GpxRouteImportKeepsTheHeader)
+{
+    main->OpenFile(kData + "route-timed.mvx");
+    ASSERT_NE(Form(), nullptr);
+    auto* name = Form()->findChild<QLineEdit*>("txtRouteName");
+    name->selectAll();
+    QTest::keyClicks(name, "Typed name");
+    const char* const boxes[] = {"txtRouteNumber", "txtRouteName",    "txtDeparture",    "txtDestination",
+                                 "txtDescription", "txtPlannedSpeed", "txtDepartureTime"};
+    auto header = [&] {
+        QStringList texts;
+        for (const char* box : boxes)
+            texts << Box(box);
+        return texts << Form()->findChild<QPlainTextEdit*>("txtCharts")->toPlainText();
+    };
+    const QStringList before = header();
+    ASSERT_EQ(before[1], "Typed name");
+    auto import = [&](const std::string& file) {
+        auto* a = Form()->findChild<QAction*>("actRouteImportGpx");
+        ASSERT_NE(a, nullptr);
+        platform.Messages.clear();
+        platform.FileAnswers = {file};
+        a->trigger();
+    };
+
+    // A point without a name gets one; a name too long for its field is named after the import.
+    WriteText(Temp("points.gpx"), "<gpx><rte><name>Other route</name><desc>Other description</desc>"
+                                  "<rtept lat='50' lon='-1'><name>Alpha</name></rtept><rtept lat='49' lon='-2'/>"
+                                  "<rtept lat='48' lon='-3'><name>" + std::string(31, 'C') + "</name></rtept>"
+                                  "</rte></gpx>");
+    platform.Answers = {TMsgResult::Yes};
+    import(Temp("points.gpx"));
+    EXPECT_EQ(Texts(), std::vector<std::string>(
+                           {"Replace the 4 route waypoints by the 3 points of points.gpx?\n\rThe route number, names, "
+                            "departure, destination, description, charts, speed and departure time stay as they are.",
+                            "1 text was cut to fit their fields:\nrtept 3 \"" + std::string(31, 'C') +
+                                "\" of rte 1: name cut to 30 characters"}));
+    EXPECT_EQ(Column("colWpName"), QStringList({"Alpha", "RTEPT 2", QString(30, 'C')}));
+    EXPECT_EQ(header(), before);
+    EXPECT_EQ(Form()->Plan().tblRoute.RouteName, "Typed name");
+    EXPECT_EQ(Form()->Plan().tblRoute.WpCount, 3);
+    EXPECT_EQ(Cell(2, "colEta").isEmpty(), false); // the timing goes on with the new waypoints
+    EXPECT_EQ(main->windowTitle(), "Marovin - route-timed.mvx*");
+
+    // No points: refused before any question, the route as it was.
+    WriteText(Temp("empty.gpx"), "<gpx><wpt lat='1' lon='1'/><rte><name>Empty</name></rte></gpx>");
+    import(Temp("empty.gpx"));
+    EXPECT_EQ(Texts(), std::vector<std::string>({"Can't import file: " + Temp("empty.gpx") +
+                                                 "\n\rthe route (<rte>) holds no route points (<rtept>)"}));
+    EXPECT_EQ(Column("colWpName"), QStringList({"Alpha", "RTEPT 2", QString(30, 'C')}));
+    EXPECT_EQ(header(), before);
 }
 
 } // namespace
