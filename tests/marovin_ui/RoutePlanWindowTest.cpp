@@ -10,6 +10,7 @@
 #include "marovin/ui/FormRoutePlan.h"
 #include "marovin/ui/MarovinProgram.h"
 #include "marovin/ui/RouteChart.h"
+#include "shell/core/IniFile.h"
 #include "shell/ui/FormMain.h"
 #include "shell/ui/Grid.h"
 #include "shell/ui/RowModel.h"
@@ -956,6 +957,55 @@ TEST_F(RoutePlanWindowTest, GpxRouteImportKeepsTheHeader)
                                                  "\n\rthe route (<rte>) holds no route points (<rtept>)"}));
     EXPECT_EQ(Column("colWpName"), QStringList({"Alpha", "RTEPT 2", QString(30, 'C')}));
     EXPECT_EQ(header(), before);
+}
+
+// The library named in the settings file is a file of the Waypoints folder or nothing:
+// any other name gives the default library, with a word why, and the file it names is
+// never written.
+TEST_F(RoutePlanWindowTest, LibraryNameFromTheSettingsStaysInTheWaypointsFolder)
+{
+    const std::string decoy = Temp("decoy.txt");
+    WriteText(decoy, "not a library");
+    const struct {
+        std::string Value;
+        std::string Library; // in the Waypoints folder
+        bool Refused;
+    } cases[] = {
+        {"coast.xml", "coast.xml", false},
+        {"route lib.xml", "route lib.xml", false},
+        {"", "default.xml", false},
+        {"../../decoy.txt", "default.xml", true},
+        {decoy, "default.xml", true},
+        {"sub/lib.xml", "default.xml", true},
+        {"..\\lib.xml", "default.xml", true},
+        {"..", "default.xml", true},
+        {"C:lib.xml", "default.xml", true},
+    };
+    const std::string ini = Temp("Marovin.ini");
+    for (const auto& c : cases) {
+        std::filesystem::remove(ini);
+        shell::TIniFile(ini).WriteString("Database", "DataBase", c.Value);
+        platform.Messages.clear();
+        Driver()->LoadSettings(*main, shell::TIniFile(ini));
+        EXPECT_EQ(Driver()->LibraryFileName, waypoints + c.Library) << c.Value;
+        if (c.Refused)
+            EXPECT_EQ(Texts(), std::vector<std::string>({"The waypoint library named in the settings file, \"" +
+                                                         c.Value + "\", is not a file name in the Waypoints "
+                                                                   "folder.\n\rThe library default.xml is used instead."}))
+                << c.Value;
+        else
+            EXPECT_TRUE(Texts().empty()) << c.Value;
+    }
+
+    // A route saved after the refusal writes the default library, not the decoy.
+    shell::TIniFile(ini).WriteString("Database", "DataBase", decoy);
+    Driver()->LoadSettings(*main, shell::TIniFile(ini));
+    main->ExecuteCommand("NewRoutePlan");
+    ASSERT_NE(Form(), nullptr);
+    platform.FileAnswers = {Temp("saved.mvx")};
+    main->ExecuteCommand("SaveAs");
+    EXPECT_TRUE(std::filesystem::exists(waypoints + "default.xml"));
+    EXPECT_EQ(ReadBytes(decoy), "not a library");
 }
 
 } // namespace
