@@ -32,6 +32,7 @@
 #include "shell/platform/UserFolders.h"
 #include "shell/render/ReportCli.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -229,6 +230,18 @@ std::optional<marovin::TGpxData> ImportGpx(const std::string& fileName)
     return std::nullopt;
 }
 
+// The texts an import cut to their field sizes, one line each on standard error.
+void PrintCutTexts(const marovin::TGpxImport& import)
+{
+    const std::string message = marovin::CutTextsMessage(import);
+    size_t start = 0;
+    while (start < message.size()) {
+        const size_t end = std::min(message.find('\n', start), message.size());
+        std::cerr << "warning: " << message.substr(start, end - start) << "\n";
+        start = end + 1;
+    }
+}
+
 int RunExportGpx(const TArgs& args)
 {
     TOpenedRoute opened = OpenRoutePlan(args[0]);
@@ -249,14 +262,18 @@ int RunImportGpx(const TArgs& args)
     if (!gpx)
         return ExitFailure;
     marovin::TRoutePlan plan;
+    marovin::TGpxImport import;
     try {
-        marovin::RoutePlanFromGpx(plan, *gpx);
+        import = marovin::RoutePlanFromGpx(plan, *gpx);
     } catch (const std::exception& e) {
         PrintError("Can't import file: " + args[0]);
         PrintError(e.what());
         return ExitFailure;
     }
-    return Save(args[1], [&] { plan.WriteRoutePlan(args[1]); }) ? ExitOk : ExitFailure;
+    if (!Save(args[1], [&] { plan.WriteRoutePlan(args[1]); }))
+        return ExitFailure;
+    PrintCutTexts(import);
+    return ExitOk;
 }
 
 int RunExportLibraryGpx(const TArgs& args)
@@ -294,14 +311,18 @@ int RunImportLibraryGpx(const TArgs& args)
             return ExitFailure;
         }
     }
+    marovin::TGpxImport import;
     try {
-        marovin::ImportGpxWaypoints(plan, *gpx);
+        import = marovin::ImportGpxWaypoints(plan, *gpx);
     } catch (const std::exception& e) {
         PrintError("Can't import file: " + args[0]);
         PrintError(e.what());
         return ExitFailure;
     }
-    return Save(library, [&] { plan.SaveLibrary(library); }) ? ExitOk : ExitFailure;
+    if (!Save(library, [&] { plan.SaveLibrary(library); }))
+        return ExitFailure;
+    PrintCutTexts(import);
+    return ExitOk;
 }
 
 int RunExportCsv(const TArgs& args)

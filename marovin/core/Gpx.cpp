@@ -213,6 +213,82 @@ shell::TXmlNode NewGpx(shell::TXmlDocument& doc)
     return root;
 }
 
+// A point's name, or a generated one ("WPT 3") for a point without one.
+std::string NameOr(const std::string& name, std::string_view kind, size_t number)
+{
+    return shell::Trim(name).empty() ? std::string(kind) + " " + std::to_string(number) : name;
+}
+
+// Cuts a point's texts to their field sizes and notes every text it cut.
+class TTextCutter {
+public:
+    // `point` names the point as messages do ("rtept 2 \"Dover\" of rte 1").
+    TTextCutter(TGpxImport& import, std::string point) : import_(import), point_(std::move(point)) {}
+    std::string operator()(std::string_view field, const std::string& text, size_t size) const
+    {
+        std::string cut = CutText(text, size);
+        if (cut.size() != text.size())
+            import_.Cut.push_back(point_ + ": " + std::string(field) + " cut to " + std::to_string(size) +
+                                  " characters");
+        return cut;
+    }
+
+private:
+    TGpxImport& import_;
+    std::string point_;
+};
+
+// The points a route is made of: those of the first <rte>, or the <wpt>s when there is no
+// route.
+struct TGpxRoutePoints {
+    const TGpxRoute* Route = nullptr;
+    const std::vector<TGpxPoint>* Points = nullptr;
+    const char* Kind = "";    // as messages name a point
+    const char* Unnamed = ""; // the stem of generated names
+    std::string Suffix;       // " of rte 1"
+};
+
+TGpxRoutePoints RoutePointsOf(const TGpxData& gpx)
+{
+    TGpxRoutePoints source;
+    if (!gpx.Routes.empty()) {
+        source.Route = &gpx.Routes.front();
+        source.Points = &source.Route->Points;
+        source.Kind = "rtept";
+        source.Unnamed = "RTEPT";
+        source.Suffix = " of rte 1";
+        if (source.Points->empty())
+            throw shell::Error("the route (<rte>) holds no route points (<rtept>)");
+    } else if (!gpx.Waypoints.empty()) {
+        source.Points = &gpx.Waypoints;
+        source.Kind = "wpt";
+        source.Unnamed = "WPT";
+    } else {
+        throw shell::Error("the file holds neither a route (<rte>) nor waypoints (<wpt>)");
+    }
+    return source;
+}
+
+// Appends the GPX's route points to the plan's empty route, numbered 1..N.
+void AddRoutePoints(TRoutePlan& plan, const TGpxData& gpx, TGpxImport& import)
+{
+    const TGpxRoutePoints source = RoutePointsOf(gpx);
+    const std::vector<TGpxPoint>& points = *source.Points;
+    plan.tblRouteDetails.reserve(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        const TGpxPoint& p = points[i];
+        const TTextCutter cut(import,
+                              PointName(source.Kind, static_cast<long long>(i) + 1, p.Name) + source.Suffix);
+        TRouteWaypoint wp;
+        wp.RouteWpId = static_cast<int>(i + 1);
+        wp.WpName = cut("name", NameOr(p.Name, source.Unnamed, i + 1), kWpNameSize);
+        wp.Latitude = p.Latitude;
+        wp.Longitude = p.Longitude;
+        wp.Description = cut("description", p.Description, kRouteWpDescriptionSize);
+        plan.AddRouteWaypoint(std::move(wp)); // numbers it
+    }
+}
+
 } // namespace
 
 TGpxData ReadGpx(const shell::TXmlDocument& doc)
@@ -274,7 +350,18 @@ void BuildRouteGpx(const TRoutePlan& plan, shell::TXmlDocument& doc)
     }
 }
 
-size_t ImportGpxWaypoints(TRoutePlan& plan, const TGpxData& gpx)
+std::string CutTextsMessage(const TGpxImport& import)
+{
+    if (import.Cut.empty())
+        return {};
+    const size_t n = import.Cut.size();
+    std::string text = std::to_string(n) + (n == 1 ? " text was" : " texts were") + " cut to fit their fields:";
+    for (const std::string& line : import.Cut)
+        text += "\n" + line;
+    return text;
+}
+
+TGpxImport ImportGpxWaypoints(TRoutePlan& plan, const TGpxData& gpx)
 {
     if (gpx.Waypoints.empty())
         throw shell::Error("the file holds no waypoint (<wpt>)");
@@ -283,46 +370,69 @@ size_t ImportGpxWaypoints(TRoutePlan& plan, const TGpxData& gpx)
         highest = std::max(highest, wp.WpId);
     if (static_cast<long long>(highest) + static_cast<long long>(gpx.Waypoints.size()) > INT_MAX)
         throw shell::Error("the library has no free waypoint numbers after " + std::to_string(highest));
+    TGpxImport import;
+    std::vector<TLibraryWaypoint> added;
+    added.reserve(gpx.Waypoints.size());
     int next = highest;
-    for (const TGpxPoint& p : gpx.Waypoints) {
+    for (size_t i = 0; i < gpx.Waypoints.size(); ++i) {
+        const TGpxPoint& p = gpx.Waypoints[i];
+        const TTextCutter cut(import, PointName("wpt", static_cast<long long>(i) + 1, p.Name));
         TLibraryWaypoint wp;
         wp.WpId = ++next;
-        wp.WpName = p.Name;
+        wp.WpName = cut("name", NameOr(p.Name, "WPT", i + 1), kWpNameSize);
         wp.Latitude = p.Latitude;
         wp.Longitude = p.Longitude;
-        wp.Description = p.Description;
-        plan.AddLibraryWaypoint(std::move(wp)); // cuts the texts to their sizes
+        wp.Description = cut("description", p.Description, kLibraryDescriptionSize);
+        added.push_back(std::move(wp));
     }
-    return gpx.Waypoints.size();
+    for (TLibraryWaypoint& wp : added)
+        plan.AddLibraryWaypoint(std::move(wp));
+    import.Added = added.size();
+    return import;
 }
 
-void RoutePlanFromGpx(TRoutePlan& plan, const TGpxData& gpx)
+size_t GpxRoutePointCount(const TGpxData& gpx)
 {
-    const TGpxRoute* route = gpx.Routes.empty() ? nullptr : &gpx.Routes.front();
-    if (!route && gpx.Waypoints.empty())
-        throw shell::Error("the file holds neither a route (<rte>) nor waypoints (<wpt>)");
+    return RoutePointsOf(gpx).Points->size();
+}
+
+TGpxImport ReplaceRouteFromGpx(TRoutePlan& plan, const TGpxData& gpx)
+{
+    TGpxImport import;
     // Built aside and moved in whole, so a failure leaves the open plan as it was.
     TRoutePlan fresh;
-    fresh.Init();
-    if (route && !route->Name.empty())
-        fresh.tblRoute.RouteName = CutText(route->Name, kRouteNameSize);
-    if (route && !route->Description.empty())
-        fresh.tblRoute.Description = CutText(route->Description, kRouteDescriptionSize);
-    const std::vector<TGpxPoint>& points = route ? route->Points : gpx.Waypoints;
-    for (size_t i = 0; i < points.size(); ++i) {
-        TRouteWaypoint wp;
-        wp.RouteWpId = static_cast<int>(i + 1);
-        wp.WpName = points[i].Name;
-        wp.Latitude = points[i].Latitude;
-        wp.Longitude = points[i].Longitude;
-        wp.Description = points[i].Description;
-        fresh.AddRouteWaypoint(std::move(wp)); // numbers it and cuts the texts
-    }
+    fresh.tblRoute = plan.tblRoute;
+    AddRoutePoints(fresh, gpx, import);
     fresh.CalculateAll();
     plan.tblRoute = std::move(fresh.tblRoute);
     plan.tblRouteDetails = std::move(fresh.tblRouteDetails);
+    import.Added = plan.tblRouteDetails.size();
     if (plan.OnChanged)
         plan.OnChanged();
+    return import;
+}
+
+TGpxImport RoutePlanFromGpx(TRoutePlan& plan, const TGpxData& gpx)
+{
+    const TGpxRoutePoints source = RoutePointsOf(gpx);
+    TGpxImport import;
+    TRoutePlan fresh;
+    fresh.Init();
+    if (source.Route) {
+        const TTextCutter cut(import, PointName("rte", 1, source.Route->Name));
+        if (!source.Route->Name.empty())
+            fresh.tblRoute.RouteName = cut("name", source.Route->Name, kRouteNameSize);
+        if (!source.Route->Description.empty())
+            fresh.tblRoute.Description = cut("description", source.Route->Description, kRouteDescriptionSize);
+    }
+    AddRoutePoints(fresh, gpx, import);
+    fresh.CalculateAll();
+    plan.tblRoute = std::move(fresh.tblRoute);
+    plan.tblRouteDetails = std::move(fresh.tblRouteDetails);
+    import.Added = plan.tblRouteDetails.size();
+    if (plan.OnChanged)
+        plan.OnChanged();
+    return import;
 }
 
 } // namespace marovin

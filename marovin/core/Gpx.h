@@ -59,14 +59,35 @@ void BuildLibraryGpx(const std::vector<TLibraryWaypoint>& library, shell::TXmlDo
 // route has passage timing. Throws as BuildLibraryGpx.
 void BuildRouteGpx(const TRoutePlan& plan, shell::TXmlDocument& doc);
 
+// What an import changed on its way in: the texts it had to cut to their field sizes,
+// each named with its point ("wpt 3 \"Lizard Point ...\": name cut to 30 characters").
+struct TGpxImport {
+    size_t Added = 0;             // waypoints added
+    std::vector<std::string> Cut; // one line per text cut, in file order
+};
+// The lines of an import's cut texts under one heading ("2 texts were cut to fit their
+// fields:"); "" when nothing was cut.
+std::string CutTextsMessage(const TGpxImport& import);
+
+// Points without a name get one, since names are required: "WPT 3" for the third <wpt>,
+// "RTEPT 2" for the second <rtept> of the route imported.
+
 // Adds the GPX's <wpt>s to the library with new numbers after the highest one (names and
-// descriptions cut to their sizes); returns how many were added. Throws shell::Error,
-// adding nothing, when the file has no <wpt> or the numbers would overflow.
-size_t ImportGpxWaypoints(TRoutePlan& plan, const TGpxData& gpx);
-// A new route plan (Init) from the GPX's first <rte>, or from its <wpt>s when it has no
-// route: its name and description become the route's, its points the route waypoints
-// numbered 1..N, then the route is calculated. Throws shell::Error, leaving the plan as
-// it was, when the file holds neither a route nor waypoints.
-void RoutePlanFromGpx(TRoutePlan& plan, const TGpxData& gpx);
+// descriptions cut to their sizes). Throws shell::Error, adding nothing, when the file has
+// no <wpt> or the numbers would overflow.
+TGpxImport ImportGpxWaypoints(TRoutePlan& plan, const TGpxData& gpx);
+// How many route waypoints the GPX gives a route: the points of its first <rte>, or its
+// <wpt>s when it has no route. Throws shell::Error when the first route has no route
+// points, or the file holds neither a route nor waypoints.
+size_t GpxRoutePointCount(const TGpxData& gpx);
+// Replaces the route's waypoints by the GPX's (as GpxRoutePointCount chooses them),
+// numbered 1..N, then calculates the route. The header (number, names, ports,
+// description, charts, timing) stays as it is. Throws as GpxRoutePointCount, leaving the
+// plan as it was.
+TGpxImport ReplaceRouteFromGpx(TRoutePlan& plan, const TGpxData& gpx);
+// A new route plan (Init) from the GPX: its route's name and description become the
+// route's, and its points the route waypoints as ReplaceRouteFromGpx takes them. Throws
+// as ReplaceRouteFromGpx, leaving the plan as it was.
+TGpxImport RoutePlanFromGpx(TRoutePlan& plan, const TGpxData& gpx);
 
 } // namespace marovin

@@ -79,6 +79,12 @@ bool Expect(std::string_view text, size_t& pos, char c)
     return true;
 }
 
+// Minutes rounded to the nearest whole minute, an exact half to the even one.
+int64_t WholeMinutes(double minutes)
+{
+    return static_cast<int64_t>(shell::RoundDecimals(minutes, 0, shell::TRounding::HalfEven));
+}
+
 } // namespace
 
 std::optional<TZonedTime> ParseZonedTime(std::string_view text)
@@ -198,9 +204,11 @@ TPassageTiming CalcPassageTiming(const TRouteHeader& route, const std::vector<TR
     t.PlannedSpeed = speed;
     t.LegMinutes.reserve(waypoints.size());
     t.Eta.reserve(waypoints.size());
-    int64_t elapsed = 0; // minutes since departure
+    // The legs' exact times are added up and only what is shown is rounded to the minute:
+    // forty legs of 0.09 nm at 12 kn take 18 minutes, although each alone shows 0:00.
+    double elapsed = 0; // exact minutes since departure
     for (size_t i = 0; i < waypoints.size(); ++i) {
-        const int64_t at = departure->UtcSeconds + elapsed * 60;
+        const int64_t at = departure->UtcSeconds + WholeMinutes(elapsed) * 60;
         if (at + int64_t{departure->OffsetMinutes} * 60 >= kEndSecond) {
             t = TPassageTiming{};
             t.Message = "The passage would end after the year 9999.";
@@ -208,16 +216,13 @@ TPassageTiming CalcPassageTiming(const TRouteHeader& route, const std::vector<TR
         }
         t.Eta.push_back({at, departure->OffsetMinutes});
         const double distance = i + 1 < waypoints.size() ? waypoints[i].CalcDistance : 0;
-        // A leg is at most half the globe, so the minutes stay far inside the range of a
-        // double's integers even at the lowest speed.
-        const double minutes = std::isfinite(distance) && distance > 0
-                                   ? shell::RoundDecimals(distance / speed * 60, 0, shell::TRounding::HalfEven)
-                                   : 0;
-        const auto leg = static_cast<int64_t>(minutes);
-        t.LegMinutes.push_back(leg);
-        elapsed += leg;
+        // A leg is at most half the globe, so even the sum over a long route at the lowest
+        // speed stays far inside the range of a double's integers.
+        const double minutes = std::isfinite(distance) && distance > 0 ? distance / speed * 60 : 0;
+        t.LegMinutes.push_back(WholeMinutes(minutes));
+        elapsed += minutes;
     }
-    t.TotalMinutes = elapsed;
+    t.TotalMinutes = WholeMinutes(elapsed);
     t.Valid = true;
     return t;
 }

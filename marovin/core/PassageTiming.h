@@ -3,9 +3,10 @@
 // offset from UTC, the steaming time of every leg, the ETA at every waypoint and the
 // total passage time.
 //
-// Times are whole minutes. Each leg's time is its rounded distance (as the grid shows it)
-// divided by the speed, rounded to the minute; ETAs and the total are sums of those leg
-// times, so the figures of a printed plan always add up. ETAs are shown in the zone of the
+// Each leg's time is its distance as the grid shows it divided by the speed. ETAs and the
+// total come from the exact sums of those times and are rounded to the minute only as
+// they are shown, as is each leg's own time: a route of many short legs takes its true
+// time, even where every leg alone shows "0:00". ETAs are shown in the zone of the
 // departure (its UTC offset), whatever zones the route crosses.
 
 #include "RoutePlan.h"
@@ -59,9 +60,11 @@ struct TPassageTiming {
     TZonedTime Departure;
     double PlannedSpeed = 0;      // knots
     // Per route waypoint, in route order:
-    std::vector<int64_t> LegMinutes; // steaming time of the leg to the next waypoint; 0 on the last
-    std::vector<TZonedTime> Eta;     // arrival, in the departure's offset; the first is the departure
-    int64_t TotalMinutes = 0;        // sum of the leg times
+    std::vector<int64_t> LegMinutes; // steaming time of the leg to the next waypoint, rounded to the
+                                     // minute; 0 on the last
+    std::vector<TZonedTime> Eta;     // arrival (the exact time since departure rounded to the minute),
+                                     // in the departure's offset; the first is the departure
+    int64_t TotalMinutes = 0;        // the exact sum of the leg times, rounded to the minute
 };
 
 // Timing of the route as last calculated (the waypoints' CalcDistance). Not valid when

@@ -1134,6 +1134,29 @@ void SaveExport(const std::string& fileName, const std::function<void()>& write)
 
 const char* const kGpxFilter = "GPX files (*.gpx)|*.gpx|All files (*.*)|*.*";
 
+// "1 waypoint", "3 waypoints".
+std::string Count(size_t n, const std::string& noun)
+{
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+// A step of an import whose failure is the file's: the error then says which file could
+// not be imported and why, as the command line does.
+template <typename F>
+auto ImportCheck(const std::string& fileName, F step) -> decltype(step())
+{
+    try {
+        return step();
+    } catch (const std::exception& e) {
+        throw shell::Error("Can't import file: " + fileName + "\n\r" + e.what());
+    }
+}
+
+TGpxData ReadImport(const std::string& fileName)
+{
+    return ImportCheck(fileName, [&] { return LoadGpxFile(fileName); });
+}
+
 std::string BaseName(const std::string& documentFile, const std::string& fallback)
 {
     std::string name = shell::ExtractFileName(documentFile);
@@ -1172,19 +1195,23 @@ void TfrmRoutePlan::ImportRouteGpx()
     std::string fileName;
     if (!AskOpenFile(archiveFolder_, fileName))
         return;
-    const TGpxData gpx = LoadGpxFile(fileName);
-    if (!plan_.tblRouteDetails.empty() &&
-        shell::Platform().MessageBox("", "Replace the route by the route of " + shell::ExtractFileName(fileName) + "?",
+    const TGpxData gpx = ReadImport(fileName);
+    const size_t points = ImportCheck(fileName, [&] { return GpxRoutePointCount(gpx); });
+    const size_t current = plan_.tblRouteDetails.size();
+    if (current > 0 &&
+        shell::Platform().MessageBox("",
+                                     "Replace the " + Count(current, "route waypoint") + " by the " +
+                                         Count(points, "point") + " of " + shell::ExtractFileName(fileName) +
+                                         "?\n\rThe route number, names, departure, destination, description, "
+                                         "charts, speed and departure time stay as they are.",
                                      TMsgType::Confirmation, TMsgButtons::YesNo) != TMsgResult::Yes)
         return;
-    // A new route from the file; the library stays as it is.
-    TRoutePlan imported;
-    RoutePlanFromGpx(imported, gpx);
-    plan_.tblRoute = imported.tblRoute;
-    plan_.tblRouteDetails = imported.tblRouteDetails;
-    emit Changed();
+    // The waypoints only: the header the user wrote and the library stay as they are.
+    const TGpxImport import = ReplaceRouteFromGpx(plan_, gpx);
     ShowHeader();
     CalculateAll();
+    if (!import.Cut.empty())
+        shell::Platform().MessageBox("", CutTextsMessage(import), TMsgType::Information, TMsgButtons::OK);
 }
 
 void TfrmRoutePlan::ExportLibraryGpx()
@@ -1205,13 +1232,14 @@ void TfrmRoutePlan::ImportLibraryGpx()
     std::string fileName;
     if (!AskOpenFile(plan_.WaypointsFolder, fileName))
         return;
-    const TGpxData gpx = LoadGpxFile(fileName);
+    const TGpxData gpx = ReadImport(fileName);
     const size_t before = plan_.tblLibrary.size();
-    const size_t added = ImportGpxWaypoints(plan_, gpx);
+    const TGpxImport import = ImportCheck(fileName, [&] { return ImportGpxWaypoints(plan_, gpx); });
     ShowLibrary(static_cast<int>(before));
-    shell::Platform().MessageBox("", std::to_string(added) + (added == 1 ? " waypoint" : " waypoints") +
-                                         " added to the library.",
-                                 TMsgType::Information, TMsgButtons::OK);
+    std::string text = Count(import.Added, "waypoint") + " added to the library.";
+    if (!import.Cut.empty())
+        text += "\n\r" + CutTextsMessage(import);
+    shell::Platform().MessageBox("", text, TMsgType::Information, TMsgButtons::OK);
 }
 
 } // namespace marovin

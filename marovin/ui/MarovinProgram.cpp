@@ -7,6 +7,8 @@
 #include "shell/core/Utils.h"
 #include "shell/ui/Platform.h"
 
+#include <cctype>
+
 namespace marovin {
 
 namespace {
@@ -14,6 +16,22 @@ namespace {
 namespace cmd = shell::cmd;
 using shell::Command;
 using shell::NewEntry;
+
+constexpr const char* kDefaultLibrary = "default.xml";
+
+// A name that stays inside the folder it is joined to: no folder part (either kind of
+// separator), no drive, not "." or "..", no control characters.
+bool IsPlainFileName(const std::string& name)
+{
+    if (name == "." || name == "..")
+        return false;
+    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
+        return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20)
+            return false;
+    return true;
+}
 
 void ShowNotAvailable()
 {
@@ -65,7 +83,21 @@ void TMarovinDriver::ClearDocumentStatus(shell::TfrmMain& main)
 
 void TMarovinDriver::LoadSettings(shell::TfrmMain& main, const shell::TIniFile& ini)
 {
-    LibraryFileName = WaypointsFolder(main.Folders()) + ini.ReadString("Database", "DataBase", "default.xml");
+    std::string name = ini.ReadString("Database", "DataBase", kDefaultLibrary);
+    if (name.empty()) {
+        name = kDefaultLibrary;
+    } else if (!IsPlainFileName(name)) {
+        // The settings file is plain text anyone can edit: a folder part, ".." or an
+        // absolute path would let it point the library (which every route save rewrites)
+        // at any file of the user's.
+        shell::Platform().MessageBox("",
+                                     "The waypoint library named in the settings file, \"" + name +
+                                         "\", is not a file name in the Waypoints folder.\n\rThe library " +
+                                         kDefaultLibrary + " is used instead.",
+                                     shell::TMsgType::Warning, shell::TMsgButtons::OK);
+        name = kDefaultLibrary;
+    }
+    LibraryFileName = WaypointsFolder(main.Folders()) + name;
 }
 
 void TMarovinDriver::SaveSettings(shell::TfrmMain&, shell::TIniFile& ini)

@@ -31,7 +31,9 @@ public:
                                                    const std::string& fileName, int& kind) override;
     // Without a document, panel 1 names the library (it stays through Close).
     void ClearDocumentStatus(shell::TfrmMain& main) override;
-    // "Database"/"DataBase": the library's file name in the Waypoints folder.
+    // "Database"/"DataBase": the library's file name in the Waypoints folder. Anything
+    // but a plain file name (a folder part, "..", an absolute path) gives "default.xml",
+    // with a message saying so.
     void LoadSettings(shell::TfrmMain& main, const shell::TIniFile& ini) override;
     void SaveSettings(shell::TfrmMain& main, shell::TIniFile& ini) override;
 

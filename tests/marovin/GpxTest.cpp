@@ -14,6 +14,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace marovin;
@@ -98,7 +99,10 @@ TEST(Gpx, WaypointsJoinTheLibraryAfterTheHighestNumber)
     plan.OpenLibrary(kData + "library.xml"); // numbers 1, 2, 7, 12, 300
     int changes = 0;
     plan.OnChanged = [&] { ++changes; };
-    EXPECT_EQ(ImportGpxWaypoints(plan, gpx), 3u);
+    const TGpxImport import = ImportGpxWaypoints(plan, gpx);
+    EXPECT_EQ(import.Added, 3u);
+    EXPECT_EQ(import.Cut, std::vector<std::string>(
+                              {"wpt 3 \"A waypoint name far longer than thirty c...\": name cut to 30 characters"}));
     EXPECT_GT(changes, 0);
     ASSERT_EQ(plan.tblLibrary.size(), 8u);
     EXPECT_EQ(plan.tblLibrary[4].WpId, 300);
@@ -158,6 +162,126 @@ TEST(Gpx, ANewRoutePlanFromTheFirstRouteOrElseTheWaypoints)
     EXPECT_EQ(ErrorOf([&] { RoutePlanFromGpx(plan, FromText("<gpx version='1.1'/>")); }),
               "the file holds neither a route (<rte>) nor waypoints (<wpt>)");
     EXPECT_EQ(plan.tblRouteDetails.size(), 3u);
+}
+
+// Importing a route into an open route plan replaces its waypoints; the header the
+// user wrote, its timing included, stays.
+TEST(Gpx, ARouteImportReplacesTheWaypointsOnly)
+{
+    TRoutePlan plan;
+    OpenRoutePlanAsProgram(plan, kData + "route-timed.mvx");
+    TRouteHeader header = plan.tblRoute;
+    int changes = 0;
+    plan.OnChanged = [&] { ++changes; };
+    const TGpxImport import = ReplaceRouteFromGpx(plan, LoadGpxFile(kData + "gpx/plotter.gpx"));
+    EXPECT_EQ(import.Added, 3u);
+    EXPECT_TRUE(import.Cut.empty());
+    EXPECT_GT(changes, 0);
+    ASSERT_EQ(plan.tblRouteDetails.size(), 3u);
+    EXPECT_EQ(plan.tblRouteDetails[2].WpName, "Off Ushant");
+    EXPECT_EQ(plan.tblRouteDetails[2].OrdNumber, 3);
+    // Only the totals follow the new waypoints.
+    EXPECT_EQ(plan.tblRoute.WpCount, 3);
+    EXPECT_NEAR(plan.tblRoute.Distance, 427.6, 1e-9);
+    header.WpCount = plan.tblRoute.WpCount;
+    header.Distance = plan.tblRoute.Distance;
+    const auto fields = [](const TRouteHeader& h) {
+        return std::make_tuple(h.RouteId, h.RouteNo, h.RouteName, h.Departure, h.Destination, h.Description, h.Charts,
+                               h.Distance, h.WpCount, h.PlannedSpeed, h.DepartureTime);
+    };
+    EXPECT_EQ(fields(plan.tblRoute), fields(header));
+    EXPECT_TRUE(CalcPassageTiming(plan.tblRoute, plan.tblRouteDetails).Valid);
+}
+
+// Points without a name are named by their kind and place in the file; a file whose
+// route has no points is refused, and the plan stays as it was.
+TEST(Gpx, UnnamedPointsAndEmptyRoutes)
+{
+    const struct {
+        const char* Name;
+        const char* File;
+        std::vector<std::string> Route;   // names of the imported route; empty: refused
+        std::vector<std::string> Library; // names added to the library; empty: refused
+        const char* Error;                // of the refused route import
+    } cases[] = {
+        {"waypoints",
+         "<gpx><wpt lat='1' lon='1'/><wpt lat='2' lon='2'><name>Bravo</name></wpt><wpt lat='3' lon='3'>"
+         "<name> </name></wpt></gpx>",
+         {"WPT 1", "Bravo", "WPT 3"},
+         {"WPT 1", "Bravo", "WPT 3"},
+         ""},
+        {"route points",
+         "<gpx><wpt lat='9' lon='9'/><rte><rtept lat='1' lon='1'><name>Alpha</name></rtept>"
+         "<rtept lat='2' lon='2'/></rte></gpx>",
+         {"Alpha", "RTEPT 2"},
+         {"WPT 1"},
+         ""},
+        {"empty route",
+         "<gpx><wpt lat='9' lon='9'><name>Nine</name></wpt><rte><name>Empty</name></rte>"
+         "<rte><rtept lat='1' lon='1'/></rte></gpx>",
+         {},
+         {"Nine"},
+         "the route (<rte>) holds no route points (<rtept>)"},
+        {"nothing", "<gpx version='1.1'/>", {}, {},
+         "the file holds neither a route (<rte>) nor waypoints (<wpt>)"},
+    };
+    for (const auto& c : cases) {
+        const TGpxData gpx = FromText(c.File);
+        TRoutePlan plan;
+        OpenRoutePlanAsProgram(plan, kData + "route-timed.mvx");
+        const std::vector<TRouteWaypoint> before = plan.tblRouteDetails;
+        for (auto import : {ReplaceRouteFromGpx, RoutePlanFromGpx}) {
+            if (c.Route.empty()) {
+                EXPECT_EQ(ErrorOf([&] { import(plan, gpx); }), c.Error) << c.Name;
+                EXPECT_EQ(ErrorOf([&] { GpxRoutePointCount(gpx); }), c.Error) << c.Name;
+                EXPECT_EQ(plan.tblRouteDetails.size(), before.size()) << c.Name;
+                EXPECT_EQ(plan.tblRoute.RouteName, "Rotterdam - Lisboa") << c.Name;
+                continue;
+            }
+            import(plan, gpx);
+            std::vector<std::string> names;
+            for (const TRouteWaypoint& wp : plan.tblRouteDetails)
+                names.push_back(wp.WpName);
+            EXPECT_EQ(names, c.Route) << c.Name;
+            EXPECT_EQ(GpxRoutePointCount(gpx), c.Route.size()) << c.Name;
+        }
+        // The library takes the <wpt>s, whatever the routes hold.
+        TRoutePlan library;
+        const std::string error = ErrorOf([&] { ImportGpxWaypoints(library, gpx); });
+        std::vector<std::string> added;
+        for (const TLibraryWaypoint& wp : library.tblLibrary)
+            added.push_back(wp.WpName);
+        EXPECT_EQ(added, c.Library) << c.Name;
+        EXPECT_EQ(error, c.Library.empty() ? "the file holds no waypoint (<wpt>)" : "<no error>") << c.Name;
+    }
+}
+
+// Every text cut to its field on the way in is named once, in file order.
+TEST(Gpx, CutTextsAreNamed)
+{
+    const std::string longName(35, 'N');
+    const std::string longDescription(120, 'd');
+    const TGpxData gpx = FromText("<gpx><wpt lat='1' lon='1'><name>" + longName + "</name><desc>" + longDescription +
+                                  "</desc></wpt><rte><name>" + std::string(60, 'R') +
+                                  "</name><rtept lat='1' lon='1'/><rtept lat='2' lon='2'><name>Two</name><desc>" +
+                                  std::string(60, 'x') + "</desc></rtept></rte></gpx>");
+    const std::string wpt = "wpt 1 \"" + std::string(35, 'N') + "\"";
+    TRoutePlan library;
+    TGpxImport import = ImportGpxWaypoints(library, gpx);
+    EXPECT_EQ(import.Cut, std::vector<std::string>({wpt + ": name cut to 30 characters",
+                                                    wpt + ": description cut to 100 characters"}));
+    EXPECT_EQ(CutTextsMessage(import), "2 texts were cut to fit their fields:\n" + import.Cut[0] + "\n" + import.Cut[1]);
+
+    TRoutePlan plan;
+    plan.Init();
+    import = ReplaceRouteFromGpx(plan, gpx); // the header stays: the route's name is not taken
+    EXPECT_EQ(CutTextsMessage(import),
+              "1 text was cut to fit their fields:\nrtept 2 \"Two\" of rte 1: description cut to 50 characters");
+    import = RoutePlanFromGpx(plan, gpx);
+    EXPECT_EQ(import.Cut, std::vector<std::string>({"rte 1 \"" + std::string(40, 'R') +
+                                                        "...\": name cut to 50 characters",
+                                                    "rtept 2 \"Two\" of rte 1: description cut to 50 characters"}));
+    EXPECT_EQ(CutTextsMessage(TGpxImport{}), "");
 }
 
 TEST(Gpx, LibraryAndRouteSurviveARoundTrip)

@@ -144,6 +144,34 @@ TEST_F(MarovinCliExchange, BadGpxImportsNothing)
     EXPECT_EQ(ReadBytes(Tmp("route.mvx")), ReadBytes(kData + "route.mvx"));
 }
 
+// What an import had to change is said on standard error; a route without points is no
+// route plan.
+TEST_F(MarovinCliExchange, ImportsNameUnnamedPointsAndSayWhatTheyCut)
+{
+    const std::string gpx = Tmp("points.gpx");
+    std::ofstream(gpx) << "<gpx><wpt lat='1' lon='1'><name>" << std::string(32, 'W')
+                       << "</name></wpt><rte><rtept lat='1' lon='1'/><rtept lat='2' lon='2'><name>Two</name></rtept>"
+                          "</rte></gpx>";
+    TRun r = Run("import-gpx " + Quote(gpx) + " " + Quote(Tmp("points.mvx")));
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Err, "");
+    r = Run("values " + Quote(Tmp("points.mvx")));
+    EXPECT_NE(r.Out.find("frxDsRouteWaypoints[1].WpName=RTEPT 1\n"), std::string::npos) << r.Out;
+
+    r = Run("import-library-gpx " + Quote(gpx) + " " + Quote(Tmp("lib.xml")));
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Err, "warning: 1 text was cut to fit their fields:\nwarning: wpt 1 \"" + std::string(32, 'W') +
+                         "\": name cut to 30 characters\n");
+
+    const std::string empty = Tmp("empty.gpx");
+    std::ofstream(empty) << "<gpx><wpt lat='1' lon='1'/><rte><name>Empty</name></rte></gpx>";
+    r = Run("import-gpx " + Quote(empty) + " " + Quote(Tmp("empty.mvx")));
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Err, "error: Can't import file: " + empty +
+                         "\nerror: the route (<rte>) holds no route points (<rtept>)\n");
+    EXPECT_FALSE(std::filesystem::exists(Tmp("empty.mvx")));
+}
+
 TEST_F(MarovinCliExchange, CsvAndTimingValues)
 {
     TRun r = Run("export-csv " + Quote(kData + "route-timed.mvx") + " " + Quote(Tmp("route.csv")));

@@ -134,6 +134,42 @@ TEST(PassageTiming, LegTimesAndEtasInTheDeparturesZone)
     }
 }
 
+// Many short legs: the exact leg times are added up, each leg alone still shows its own
+// rounded time, and a saved and reopened route shows the same figures.
+TEST(PassageTiming, ShortLegsAddUpToTheirTrueTime)
+{
+    TRoutePlan plan;
+    plan.Init();
+    // 41 waypoints 0.0015 degrees apart on a meridian: forty legs of 0.09 nm, 0.45 min each at 12 kn.
+    for (int i = 0; i <= 40; ++i)
+        plan.AddRouteWaypoint(Wp("P", 50 + i * 0.0015, -4));
+    plan.CalculateAll();
+    for (size_t i = 0; i + 1 < plan.tblRouteDetails.size(); ++i)
+        ASSERT_EQ(plan.tblRouteDetails[i].CalcDistance, 0.09) << "leg " << i + 1;
+    SetPassageTiming(plan.tblRoute, 12, "2026-06-30T12:00Z");
+
+    auto shown = [](const TRoutePlan& p) {
+        const TPassageTiming t = CalcPassageTiming(p.tblRoute, p.tblRouteDetails);
+        std::vector<std::string> texts = {FormatDuration(t.TotalMinutes)};
+        for (size_t i = 0; i < t.Eta.size(); ++i)
+            texts.push_back(FormatDuration(t.LegMinutes[i]) + " " + FormatLocalTime(t.Eta[i]));
+        return texts;
+    };
+    const std::vector<std::string> figures = shown(plan);
+    ASSERT_EQ(figures.size(), 42u);
+    EXPECT_EQ(figures[0], "0:18");
+    EXPECT_EQ(figures[1], "0:00 2026-06-30 12:00");
+    EXPECT_EQ(figures[3], "0:00 2026-06-30 12:01");  // 0.9 min
+    EXPECT_EQ(figures[21], "0:00 2026-06-30 12:09"); // after twenty legs
+    EXPECT_EQ(figures[41], "0:00 2026-06-30 12:18");
+
+    TTempFolder tmp;
+    plan.WriteRoutePlan(tmp.File("short.mvx"));
+    TRoutePlan reopened;
+    OpenRoutePlanAsProgram(reopened, tmp.File("short.mvx"));
+    EXPECT_EQ(shown(reopened), figures);
+}
+
 TEST(PassageTiming, NoFiguresWithoutBothValuesOrBeyondTheCalendar)
 {
     TRoutePlan plan;

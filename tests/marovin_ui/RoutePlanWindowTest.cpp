@@ -10,6 +10,7 @@
 #include "marovin/ui/FormRoutePlan.h"
 #include "marovin/ui/MarovinProgram.h"
 #include "marovin/ui/RouteChart.h"
+#include "shell/core/IniFile.h"
 #include "shell/ui/FormMain.h"
 #include "shell/ui/Grid.h"
 #include "shell/ui/RowModel.h"
@@ -878,7 +879,9 @@ TEST_F(RoutePlanWindowTest, ExchangeFiles)
     platform.Answers = {TMsgResult::No, TMsgResult::Yes};
     platform.FileAnswers = {Temp("route.gpx"), Temp("route.gpx")};
     trigger("actRouteImportGpx");
-    EXPECT_EQ(platform.Messages.back().Text, "Replace the route by the route of route.gpx?");
+    EXPECT_EQ(platform.Messages.back().Text,
+              "Replace the 4 route waypoints by the 4 points of route.gpx?\n\rThe route number, names, departure, "
+              "destination, description, charts, speed and departure time stay as they are.");
     trigger("actRouteImportGpx");
     EXPECT_EQ(Column("colWpName"), names);
     EXPECT_EQ(Column("colCalcDistance"), distances);
@@ -899,6 +902,110 @@ TEST_F(RoutePlanWindowTest, ExchangeFiles)
     ASSERT_EQ(platform.Messages.size(), 1u);
     EXPECT_EQ(platform.Messages[0].Caption, "Marovin");
     EXPECT_EQ(Form()->Plan().tblLibrary.size(), 2 * before);
+}
+
+// A route from a GPX file replaces the route's waypoints and nothing the user wrote in
+// its header; a file whose route has no points changes nothing.
+TEST_F(RoutePlanWindowTest, GpxRouteImportKeepsTheHeader)
+{
+    main->OpenFile(kData + "route-timed.mvx");
+    ASSERT_NE(Form(), nullptr);
+    auto* name = Form()->findChild<QLineEdit*>("txtRouteName");
+    name->selectAll();
+    QTest::keyClicks(name, "Typed name");
+    const char* const boxes[] = {"txtRouteNumber", "txtRouteName",    "txtDeparture",    "txtDestination",
+                                 "txtDescription", "txtPlannedSpeed", "txtDepartureTime"};
+    auto header = [&] {
+        QStringList texts;
+        for (const char* box : boxes)
+            texts << Box(box);
+        return texts << Form()->findChild<QPlainTextEdit*>("txtCharts")->toPlainText();
+    };
+    const QStringList before = header();
+    ASSERT_EQ(before[1], "Typed name");
+    auto import = [&](const std::string& file) {
+        auto* a = Form()->findChild<QAction*>("actRouteImportGpx");
+        ASSERT_NE(a, nullptr);
+        platform.Messages.clear();
+        platform.FileAnswers = {file};
+        a->trigger();
+    };
+
+    // A point without a name gets one; a name too long for its field is named after the import.
+    WriteText(Temp("points.gpx"), "<gpx><rte><name>Other route</name><desc>Other description</desc>"
+                                  "<rtept lat='50' lon='-1'><name>Alpha</name></rtept><rtept lat='49' lon='-2'/>"
+                                  "<rtept lat='48' lon='-3'><name>" + std::string(31, 'C') + "</name></rtept>"
+                                  "</rte></gpx>");
+    platform.Answers = {TMsgResult::Yes};
+    import(Temp("points.gpx"));
+    EXPECT_EQ(Texts(), std::vector<std::string>(
+                           {"Replace the 4 route waypoints by the 3 points of points.gpx?\n\rThe route number, names, "
+                            "departure, destination, description, charts, speed and departure time stay as they are.",
+                            "1 text was cut to fit their fields:\nrtept 3 \"" + std::string(31, 'C') +
+                                "\" of rte 1: name cut to 30 characters"}));
+    EXPECT_EQ(Column("colWpName"), QStringList({"Alpha", "RTEPT 2", QString(30, 'C')}));
+    EXPECT_EQ(header(), before);
+    EXPECT_EQ(Form()->Plan().tblRoute.RouteName, "Typed name");
+    EXPECT_EQ(Form()->Plan().tblRoute.WpCount, 3);
+    EXPECT_EQ(Cell(2, "colEta").isEmpty(), false); // the timing goes on with the new waypoints
+    EXPECT_EQ(main->windowTitle(), "Marovin - route-timed.mvx*");
+
+    // No points: refused before any question, the route as it was.
+    WriteText(Temp("empty.gpx"), "<gpx><wpt lat='1' lon='1'/><rte><name>Empty</name></rte></gpx>");
+    import(Temp("empty.gpx"));
+    EXPECT_EQ(Texts(), std::vector<std::string>({"Can't import file: " + Temp("empty.gpx") +
+                                                 "\n\rthe route (<rte>) holds no route points (<rtept>)"}));
+    EXPECT_EQ(Column("colWpName"), QStringList({"Alpha", "RTEPT 2", QString(30, 'C')}));
+    EXPECT_EQ(header(), before);
+}
+
+// The library named in the settings file is a file of the Waypoints folder or nothing:
+// any other name gives the default library, with a word why, and the file it names is
+// never written.
+TEST_F(RoutePlanWindowTest, LibraryNameFromTheSettingsStaysInTheWaypointsFolder)
+{
+    const std::string decoy = Temp("decoy.txt");
+    WriteText(decoy, "not a library");
+    const struct {
+        std::string Value;
+        std::string Library; // in the Waypoints folder
+        bool Refused;
+    } cases[] = {
+        {"coast.xml", "coast.xml", false},
+        {"route lib.xml", "route lib.xml", false},
+        {"", "default.xml", false},
+        {"../../decoy.txt", "default.xml", true},
+        {decoy, "default.xml", true},
+        {"sub/lib.xml", "default.xml", true},
+        {"..\\lib.xml", "default.xml", true},
+        {"..", "default.xml", true},
+        {"C:lib.xml", "default.xml", true},
+    };
+    const std::string ini = Temp("Marovin.ini");
+    for (const auto& c : cases) {
+        std::filesystem::remove(ini);
+        shell::TIniFile(ini).WriteString("Database", "DataBase", c.Value);
+        platform.Messages.clear();
+        Driver()->LoadSettings(*main, shell::TIniFile(ini));
+        EXPECT_EQ(Driver()->LibraryFileName, waypoints + c.Library) << c.Value;
+        if (c.Refused)
+            EXPECT_EQ(Texts(), std::vector<std::string>({"The waypoint library named in the settings file, \"" +
+                                                         c.Value + "\", is not a file name in the Waypoints "
+                                                                   "folder.\n\rThe library default.xml is used instead."}))
+                << c.Value;
+        else
+            EXPECT_TRUE(Texts().empty()) << c.Value;
+    }
+
+    // A route saved after the refusal writes the default library, not the decoy.
+    shell::TIniFile(ini).WriteString("Database", "DataBase", decoy);
+    Driver()->LoadSettings(*main, shell::TIniFile(ini));
+    main->ExecuteCommand("NewRoutePlan");
+    ASSERT_NE(Form(), nullptr);
+    platform.FileAnswers = {Temp("saved.mvx")};
+    main->ExecuteCommand("SaveAs");
+    EXPECT_TRUE(std::filesystem::exists(waypoints + "default.xml"));
+    EXPECT_EQ(ReadBytes(decoy), "not a library");
 }
 
 } // namespace
