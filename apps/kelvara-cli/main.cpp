@@ -19,6 +19,7 @@
 
 #include "shell/core/Cli.h"
 #include "shell/core/Error.h"
+#include "shell/core/FieldReport.h"
 #include "shell/core/Folders.h"
 #include "shell/core/Utils.h"
 #include "shell/platform/UserFolders.h"
@@ -76,15 +77,11 @@ int RunValues(const TArgs& args)
         return ExitFailure;
     for (const std::string& name : kelvara::ReportValueNames())
         std::cout << name << "=" << Escape(kelvara::ReportValue(*survey, name).value_or("")) << "\n";
-    int n = 0;
-    for (const kelvara::TBallastRow& row : kelvara::BallastDataset(*survey)) {
-        ++n;
-        for (const std::string& field : kelvara::BallastDatasetFields()) {
-            kelvara::TFieldValue v = *kelvara::BallastDatasetValue(row, field);
-            std::string text = v.IsText ? Escape(v.Text) : (v.Number ? shell::FormatNumber15(*v.Number) : "");
-            std::cout << "frxDsBallast[" << n << "]." << field << "=" << text << "\n";
-        }
-    }
+    const shell::TReportDataset ballast = kelvara::BallastDataset(*survey);
+    for (size_t r = 0; r < ballast.Rows.size(); ++r)
+        for (size_t f = 0; f < ballast.Fields.size(); ++f)
+            std::cout << ballast.UserName << "[" << r + 1 << "]." << ballast.Fields[f] << "="
+                      << Escape(shell::ListingText(ballast.Rows[r][f])) << "\n";
     return ExitOk;
 }
 

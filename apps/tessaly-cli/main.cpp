@@ -68,15 +68,6 @@ bool SaveDocument(const tessaly::TLashingDocument& d, const std::string& fileNam
     }
 }
 
-std::string CellText(const tessaly::TReportCell& cell)
-{
-    if (const auto* s = std::get_if<std::string>(&cell))
-        return Escape(*s);
-    if (const auto* i = std::get_if<int>(&cell))
-        return std::to_string(*i);
-    return shell::FormatNumber15(std::get<double>(cell));
-}
-
 int RunValues(const TArgs& args)
 {
     std::unique_ptr<tessaly::TLashingDocument> d = OpenDocument(args[0]);
@@ -84,14 +75,14 @@ int RunValues(const TArgs& args)
         return ExitFailure;
     std::string out;
     for (const std::string& name : tessaly::ReportValueNames())
-        out += name + "=" + Escape(d->ReportValue(name)->Text) + "\n";
+        out += name + "=" + Escape(shell::ListingText(*d->ReportValue(name))) + "\n";
     for (size_t i = 0; i < d->ResultLines.size(); ++i)
         out += "Result[" + std::to_string(i + 1) + "]=" + Escape(d->ResultLines[i]) + "\n";
-    const tessaly::TReportTable table = d->FillReportTable();
+    const shell::TReportDataset table = d->FillReportTable();
     for (size_t r = 0; r < table.Rows.size(); ++r)
-        for (size_t f = 0; f < table.FieldNames.size(); ++f)
-            out += std::string(tessaly::ReportDatasetName) + "[" + std::to_string(r + 1) + "]." +
-                   table.FieldNames[f] + "=" + CellText(table.Rows[r][f]) + "\n";
+        for (size_t f = 0; f < table.Fields.size(); ++f)
+            out += table.UserName + "[" + std::to_string(r + 1) + "]." + table.Fields[f] + "=" +
+                   Escape(shell::ListingText(table.Rows[r][f])) + "\n";
     std::cout << out;
     return ExitOk;
 }

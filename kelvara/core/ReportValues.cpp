@@ -1,8 +1,10 @@
 #include "ReportValues.h"
 
+#include "shell/core/FieldReport.h"
 #include "shell/core/Rounding.h"
 #include "shell/core/Utils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -50,126 +52,90 @@ std::string DisplayFormat(TDisplayKind kind, bool isMetric)
     return number + ";-" + number;
 }
 
-std::string FormatDisplay(double value, TDisplayKind kind, bool isMetric)
-{
-    return FormatFixed(value, DecimalsOf(kind)) + " " + UnitOf(kind, isMetric);
-}
-
 // ---------------------------------------------------------------------------------------
-// Editors
+// Field tables
 
 namespace {
 
-// One value of a survey: its file element (empty when not stored), editor without the
-// survey's 1 or 2, report name of the initial survey (empty when not offered) and member.
-// Stored values first, in file order; then the computed ones.
-struct TSurveyField {
-    const char* Element;
-    TEditorInfo Info;
-    const char* Report;
-    double TSurveyValues::*Number;
-    std::string TSurveyValues::*Text;
-};
-
-const std::vector<TSurveyField>& SurveyFieldRows()
+// One value of the survey form: stored under `element` (computed when empty), shown in
+// `editor` in the display format of `kind`, offered to the report as `report` at place
+// `order` of its list of variables.
+template <class Doc, class T>
+shell::TField<Doc> Value(bool isMetric, const char* element, T Doc::*member, const char* editor, TDisplayKind kind,
+                         const char* report = "", int order = 0)
 {
-    using K = TDisplayKind;
-    using S = TSurveyValues;
-    static const std::vector<TSurveyField> fields = {
-        {"Date", {"txtDate", K::Text}, "", nullptr, &S::Date},
-        {"FuelOil", {"txtFuelOil", K::Weight}, "FO", &S::FuelOil, nullptr},
-        {"DieselOil", {"txtDieselOil", K::Weight}, "DO", &S::DieselOil, nullptr},
-        {"LubOil", {"txtLubOil", K::Weight}, "LO", &S::LubOil, nullptr},
-        {"Sludge", {"txtSludge", K::Weight}, "Sludge", &S::Sludge, nullptr},
-        {"FreshWater", {"txtFreshWater", K::Weight}, "FW", &S::FreshWater, nullptr},
-        {"Other", {"txtOther", K::Weight}, "Other", &S::Other, nullptr},
-        {"FwdDraftPort", {"txtFwdPort", K::Length}, "FwdPort", &S::FwdPort, nullptr},
-        {"FwdDraftStbd", {"txtFwdStbd", K::Length}, "FwdStbd", &S::FwdStbd, nullptr},
-        {"FwdPerpCorr", {"txtFdwCor", K::Length}, "FwdCorrection", &S::FdwCor, nullptr},
-        {"AftDraftPort", {"txtAftPort", K::Length}, "AftPort", &S::AftPort, nullptr},
-        {"AftDraftStbd", {"txtAftStbd", K::Length}, "AftStbd", &S::AftStbd, nullptr},
-        {"AftPerpCorr", {"txtAftCor", K::Length}, "AftCorrection", &S::AftCor, nullptr},
-        {"MidDraftPort", {"txtMidPort", K::Length}, "MidPort", &S::MidPort, nullptr},
-        {"MidDraftStbd", {"txtMidStbd", K::Length}, "MidStbd", &S::MidStbd, nullptr},
-        {"MidPerpCorr", {"txtMidCor", K::Length}, "MidCorrection", &S::MidCor, nullptr},
-        {"Displ", {"txtDispl", K::Weight}, "Displacement", &S::Displ, nullptr},
-        {"Density", {"txtDensity", K::Density}, "Density", &S::Density, nullptr},
-        {"Lcf", {"txtLcf", K::Length}, "LCF", &S::Lcf, nullptr},
-        {"MctPlus", {"txtMctcPlus", K::Mct}, "MCTCPlus", &S::MctcPlus, nullptr},
-        {"MctMinus", {"txtMctcMinus", K::Mct}, "MCTCMinus", &S::MctcMinus, nullptr},
-        {"Tpc", {"txtTpc", K::Tpc}, "TPC", &S::Tpc, nullptr},
-        {"TpcPort", {"txtTpcPort", K::Tpc}, "", &S::TpcPort, nullptr},
-        {"TpcStbd", {"txtTpcStbd", K::Tpc}, "", &S::TpcStbd, nullptr},
-        {"", {"txtFwdTrue", K::Length}, "FwdCorrected", &S::FwdTrue, nullptr},
-        {"", {"txtAftTrue", K::Length}, "AftCorrected", &S::AftTrue, nullptr},
-        {"", {"txtMidTrue", K::Length}, "MidCorrected", &S::MidTrue, nullptr},
-        {"", {"txtBallastWater", K::Weight}, "BW", &S::BallastWater, nullptr},
-        {"", {"txtTotalDeductibles", K::Weight}, "TotalStores", &S::TotalDeductibles, nullptr},
-        {"", {"txtMeanOfMeans", K::Length}, "MeanOfMeans", &S::MeanOfMeans, nullptr},
-        {"", {"txtMeanOfMeansPlus", K::Length}, "", &S::MeanOfMeansPlus, nullptr},
-        {"", {"txtMeanOfMeansMinus", K::Length}, "", &S::MeanOfMeansMinus, nullptr},
-        {"", {"txtTrim", K::Length}, "Trim", &S::Trim, nullptr},
-        {"", {"txtHull", K::Text}, "HullDeformation", nullptr, &S::Hull},
-        {"", {"txtListCor", K::Weight}, "ListCorrection", &S::ListCor, nullptr},
-        {"", {"txt1stCor", K::Weight}, "FirstCorrection", &S::FirstCor, nullptr},
-        {"", {"txt2ndCor", K::Weight}, "SecondCorrection", &S::SecondCor, nullptr},
-        {"", {"txtDensityCor", K::Weight}, "DensityCorrection", &S::DensityCor, nullptr},
-        {"", {"txtCorrectedDispl", K::Weight}, "DisplCorrected", &S::CorrectedDispl, nullptr},
-        {"", {"txtNetDispl", K::Weight}, "NetDesplacement", &S::NetDispl, nullptr},
-    };
-    return fields;
-}
-
-// The survey-independent editors with a member of the survey, the same way.
-struct TDocumentField {
-    const char* Element;
-    TEditorInfo Info;
-    const char* Report;
-    double TSurvey::*Number;
-    std::string TSurvey::*Text;
-};
-
-const std::vector<TDocumentField>& DocumentFieldRows()
-{
-    using K = TDisplayKind;
-    static const std::vector<TDocumentField> fields = {
-        {"ShipName", {"txtShipName", K::Text}, "VesselName", nullptr, &TSurvey::ShipName},
-        {"LBP", {"txtLBP", K::Length}, "LBP", &TSurvey::LBP, nullptr},
-        {"LightShip", {"txtLightShip", K::Weight}, "LightShip", &TSurvey::LightShip, nullptr},
-        {"VoyageNumber", {"txtVoyageNumber", K::Text}, "VoyageNumber", nullptr, &TSurvey::VoyageNumber},
-        {"LoadingPort", {"txtLoadingPort", K::Text}, "PortOfLoading", nullptr, &TSurvey::LoadingPort},
-        {"DischargingPort", {"txtDischargingPort", K::Text}, "PortOfDischarge", nullptr, &TSurvey::DischargingPort},
-        {"Cargo", {"txtCargo", K::Text}, "Cargo", nullptr, &TSurvey::Cargo},
-        {"Remarks", {"txtRemarks", K::Text}, "Remarks", nullptr, &TSurvey::Remarks},
-        {"", {"txtConstant", K::Weight}, "Constant", &TSurvey::Constant, nullptr},
-        {"", {"txtTotalCargo", K::Weight}, "TotalCargo", &TSurvey::TotalCargo, nullptr},
-    };
-    return fields;
-}
-
-// A field of the table from one of the rows above.
-template <class Doc, class Row>
-shell::TField<Doc> FieldOf(const Row& r, bool isMetric)
-{
-    shell::TField<Doc> f = r.Number ? shell::Field(r.Element, shell::TFieldKind::Float, r.Number)
-                                    : shell::Field(r.Element, shell::TFieldKind::Text, r.Text);
-    f.Names(r.Info.Name, r.Report);
-    f.Shown(UnitOf(r.Info.Kind, isMetric), DisplayFormat(r.Info.Kind, isMetric));
-    if (!*r.Element)
+    constexpr shell::TFieldKind fieldKind =
+        std::is_same_v<T, std::string> ? shell::TFieldKind::Text : shell::TFieldKind::Float;
+    shell::TField<Doc> f = shell::Field(element, fieldKind, member);
+    f.Names(editor, report).Shown(UnitOf(kind, isMetric), DisplayFormat(kind, isMetric)).ListedAt(order);
+    if (!*element)
         f.IsComputed();
     return f;
 }
+
+// One survey's values: the stored ones in file order, then the computed ones. Editors are
+// named without the survey's 1 or 2, report names are the initial survey's, and the report
+// lists a survey's values in the order given here.
+shell::TFieldTable<TSurveyValues> MakeSurveyValueFields(bool isMetric)
+{
+    using K = TDisplayKind;
+    using S = TSurveyValues;
+    auto v = [isMetric](auto&&... args) { return Value<S>(isMetric, args...); };
+    return {
+        v("Date", &S::Date, "txtDate", K::Text),
+        v("FuelOil", &S::FuelOil, "txtFuelOil", K::Weight, "FO", 27),
+        v("DieselOil", &S::DieselOil, "txtDieselOil", K::Weight, "DO", 28),
+        v("LubOil", &S::LubOil, "txtLubOil", K::Weight, "LO", 29),
+        v("Sludge", &S::Sludge, "txtSludge", K::Weight, "Sludge", 30),
+        v("FreshWater", &S::FreshWater, "txtFreshWater", K::Weight, "FW", 32),
+        v("Other", &S::Other, "txtOther", K::Weight, "Other", 33),
+        v("FwdDraftPort", &S::FwdPort, "txtFwdPort", K::Length, "FwdPort", 1),
+        v("FwdDraftStbd", &S::FwdStbd, "txtFwdStbd", K::Length, "FwdStbd", 2),
+        v("FwdPerpCorr", &S::FdwCor, "txtFdwCor", K::Length, "FwdCorrection", 3),
+        v("AftDraftPort", &S::AftPort, "txtAftPort", K::Length, "AftPort", 5),
+        v("AftDraftStbd", &S::AftStbd, "txtAftStbd", K::Length, "AftStbd", 6),
+        v("AftPerpCorr", &S::AftCor, "txtAftCor", K::Length, "AftCorrection", 7),
+        v("MidDraftPort", &S::MidPort, "txtMidPort", K::Length, "MidPort", 10),
+        v("MidDraftStbd", &S::MidStbd, "txtMidStbd", K::Length, "MidStbd", 11),
+        v("MidPerpCorr", &S::MidCor, "txtMidCor", K::Length, "MidCorrection", 12),
+        v("Displ", &S::Displ, "txtDispl", K::Weight, "Displacement", 15),
+        v("Density", &S::Density, "txtDensity", K::Density, "Density", 16),
+        v("Lcf", &S::Lcf, "txtLcf", K::Length, "LCF", 17),
+        v("MctPlus", &S::MctcPlus, "txtMctcPlus", K::Mct, "MCTCPlus", 19),
+        v("MctMinus", &S::MctcMinus, "txtMctcMinus", K::Mct, "MCTCMinus", 20),
+        v("Tpc", &S::Tpc, "txtTpc", K::Tpc, "TPC", 18),
+        v("TpcPort", &S::TpcPort, "txtTpcPort", K::Tpc),
+        v("TpcStbd", &S::TpcStbd, "txtTpcStbd", K::Tpc),
+        v("", &S::FwdTrue, "txtFwdTrue", K::Length, "FwdCorrected", 4),
+        v("", &S::AftTrue, "txtAftTrue", K::Length, "AftCorrected", 8),
+        v("", &S::MidTrue, "txtMidTrue", K::Length, "MidCorrected", 13),
+        v("", &S::BallastWater, "txtBallastWater", K::Weight, "BW", 31),
+        v("", &S::TotalDeductibles, "txtTotalDeductibles", K::Weight, "TotalStores", 34),
+        v("", &S::MeanOfMeans, "txtMeanOfMeans", K::Length, "MeanOfMeans", 14),
+        v("", &S::MeanOfMeansPlus, "txtMeanOfMeansPlus", K::Length),
+        v("", &S::MeanOfMeansMinus, "txtMeanOfMeansMinus", K::Length),
+        v("", &S::Trim, "txtTrim", K::Length, "Trim", 9),
+        v("", &S::Hull, "txtHull", K::Text, "HullDeformation", 21),
+        v("", &S::ListCor, "txtListCor", K::Weight, "ListCorrection", 22),
+        v("", &S::FirstCor, "txt1stCor", K::Weight, "FirstCorrection", 23),
+        v("", &S::SecondCor, "txt2ndCor", K::Weight, "SecondCorrection", 24),
+        v("", &S::DensityCor, "txtDensityCor", K::Weight, "DensityCorrection", 25),
+        v("", &S::CorrectedDispl, "txtCorrectedDispl", K::Weight, "DisplCorrected", 26),
+        v("", &S::NetDispl, "txtNetDispl", K::Weight, "NetDesplacement", 35),
+    };
+}
+
+// The report lists the survey-independent values first (places 1 to 12), then the initial
+// survey's values, then the final survey's.
+constexpr int kInitialSurveyPlaces = 100;
+constexpr int kFinalSurveyPlaces = 200;
 
 shell::TFieldTable<TSurvey> MakeSurveyFields(bool isMetric)
 {
     using K = shell::TFieldKind;
     using D = TSurvey;
-    auto row = [&](const char* element) {
-        for (const TDocumentField& r : DocumentFieldRows())
-            if (std::string(r.Element) == element)
-                return FieldOf<D>(r, isMetric).In("Voyage");
-        throw std::logic_error(element);
-    };
+    auto v = [isMetric](auto&&... args) { return Value<D>(isMetric, args...).In("Voyage"); };
+    using V = TDisplayKind;
     auto ordinal = [](const char* element, auto member, std::vector<std::string> items) {
         return shell::Field(element, K::Ordinal, member).List(std::move(items)).In("Voyage");
     };
@@ -191,36 +157,42 @@ shell::TFieldTable<TSurvey> MakeSurveyFields(bool isMetric)
         shell::Field("Loading", K::Bool, &D::IsLoading).In("Voyage"),
         shell::Field("ListCorrection", K::Bool, &D::IsListCorrection).In("Voyage"),
         ordinal("PerpCorrection", &D::PerpCorrection, {"pcManual", "pcNoDeflection", "pcDeflection"}),
-        row("ShipName"),
-        row("LBP"),
-        row("LightShip"),
+        v("ShipName", &D::ShipName, "txtShipName", V::Text, "VesselName", 2),
+        v("LBP", &D::LBP, "txtLBP", V::Length, "LBP", 3),
+        v("LightShip", &D::LightShip, "txtLightShip", V::Weight, "LightShip", 4),
         ordinal("ShipShape", &D::ShipShape, {"ssFinerShape", "ssBoxShape"}),
         ordinal("MctType", &D::MctType, {"mtSantimeters", "mtMeters", "mtInches", "mtFeet"}),
         ordinal("LcfType", &D::LcfType, {"ltFromAftPerp", "ltFromMidships"}),
-        row("VoyageNumber"),
-        row("LoadingPort"),
-        row("DischargingPort"),
-        row("Cargo"),
-        row("Remarks"),
+        v("VoyageNumber", &D::VoyageNumber, "txtVoyageNumber", V::Text, "VoyageNumber", 1),
+        v("LoadingPort", &D::LoadingPort, "txtLoadingPort", V::Text, "PortOfLoading", 6),
+        v("DischargingPort", &D::DischargingPort, "txtDischargingPort", V::Text, "PortOfDischarge", 7),
+        v("Cargo", &D::Cargo, "txtCargo", V::Text, "Cargo", 5),
+        v("Remarks", &D::Remarks, "txtRemarks", V::Text, "Remarks", 12),
     };
     // The two surveys: editors end in 1 and 2; the initial survey's report names are the
     // plain ones, the final survey's end in 2.
-    for (auto& f : shell::Nested(&D::Survey1, SurveyValueFields(isMetric), "1", "InitialSurvey", ""))
-        t.push_back(std::move(f));
-    for (auto& f : shell::Nested(&D::Survey2, SurveyValueFields(isMetric), "2", "FinalSurvey", "2"))
-        t.push_back(std::move(f));
-    for (const TDocumentField& r : DocumentFieldRows())
-        if (!*r.Element)
-            t.push_back(FieldOf<D>(r, isMetric));
-    // The report's start and end of the survey are the two surveys' dates.
-    auto date = [](const char* report, TSurveyValues D::*survey) {
-        return shell::Field<D>(
-                   "", K::Text, [survey](const D& d) -> shell::TFieldValue { return (d.*survey).Date; },
-                   [survey](D& d, const shell::TFieldValue& v) { (d.*survey).Date = shell::AsText(v); })
-            .Names("", report);
+    auto survey = [&](TSurveyValues D::*part, const char* suffix, const char* group, const char* reportSuffix,
+                      int places) {
+        for (auto& f : shell::Nested(part, SurveyValueFields(isMetric), suffix, group, reportSuffix)) {
+            if (f.ReportOrder)
+                f.ReportOrder += places;
+            t.push_back(std::move(f));
+        }
     };
-    t.push_back(date("Commenced", &D::Survey1));
-    t.push_back(date("Completed", &D::Survey2));
+    survey(&D::Survey1, "1", "InitialSurvey", "", kInitialSurveyPlaces);
+    survey(&D::Survey2, "2", "FinalSurvey", "2", kFinalSurveyPlaces);
+    t.push_back(Value<D>(isMetric, "", &D::Constant, "txtConstant", V::Weight, "Constant", 10));
+    t.push_back(Value<D>(isMetric, "", &D::TotalCargo, "txtTotalCargo", V::Weight, "TotalCargo", 11));
+    // The report's start and end of the survey are the two surveys' dates.
+    auto date = [](const char* report, TSurveyValues D::*part, int order) {
+        return shell::Field<D>(
+                   "", K::Text, [part](const D& d) -> shell::TFieldValue { return (d.*part).Date; },
+                   [part](D& d, const shell::TFieldValue& v) { (d.*part).Date = shell::AsText(v); })
+            .Names("", report)
+            .ListedAt(order);
+    };
+    t.push_back(date("Commenced", &D::Survey1, 8));
+    t.push_back(date("Completed", &D::Survey2, 9));
     return t;
 }
 
@@ -228,14 +200,8 @@ shell::TFieldTable<TSurvey> MakeSurveyFields(bool isMetric)
 
 const shell::TFieldTable<TSurveyValues>& SurveyValueFields(bool isMetric)
 {
-    static const auto make = [](bool metric) {
-        shell::TFieldTable<TSurveyValues> t;
-        for (const TSurveyField& r : SurveyFieldRows())
-            t.push_back(FieldOf<TSurveyValues>(r, metric));
-        return t;
-    };
-    static const shell::TFieldTable<TSurveyValues> metric = make(true);
-    static const shell::TFieldTable<TSurveyValues> imperial = make(false);
+    static const shell::TFieldTable<TSurveyValues> metric = MakeSurveyValueFields(true);
+    static const shell::TFieldTable<TSurveyValues> imperial = MakeSurveyValueFields(false);
     return isMetric ? metric : imperial;
 }
 
@@ -272,183 +238,31 @@ const shell::TFieldTable<TBallastRow>& BallastFields()
     return t;
 }
 
-const std::vector<TEditorInfo>& SurveyEditors()
-{
-    static const std::vector<TEditorInfo> list = [] {
-        std::vector<TEditorInfo> l;
-        for (const TSurveyField& f : SurveyFieldRows())
-            l.push_back(f.Info);
-        return l;
-    }();
-    return list;
-}
-
-const std::vector<TEditorInfo>& DocumentEditors()
-{
-    static const std::vector<TEditorInfo> list = [] {
-        std::vector<TEditorInfo> l;
-        for (const TDocumentField& f : DocumentFieldRows())
-            l.push_back(f.Info);
-        return l;
-    }();
-    return list;
-}
-
-TEditorValue EditorValue(TSurvey& survey, std::string_view editorName)
-{
-    TEditorValue v;
-    for (const TDocumentField& f : DocumentFieldRows())
-        if (shell::SameText(editorName, f.Info.Name)) {
-            v.Kind = f.Info.Kind;
-            if (f.Number)
-                v.Number = &(survey.*f.Number);
-            else
-                v.Text = &(survey.*f.Text);
-            return v;
-        }
-    if (editorName.empty())
-        return v;
-    char last = editorName.back();
-    if (last != '1' && last != '2')
-        return v;
-    std::string_view base = editorName.substr(0, editorName.size() - 1);
-    TSurveyValues& s = last == '1' ? survey.Survey1 : survey.Survey2;
-    for (const TSurveyField& f : SurveyFieldRows())
-        if (shell::SameText(base, f.Info.Name)) {
-            v.Kind = f.Info.Kind;
-            if (f.Number)
-                v.Number = &(s.*f.Number);
-            else
-                v.Text = &(s.*f.Text);
-            return v;
-        }
-    return v;
-}
-
-namespace {
-
-// A field's value as its editor shows it: texts as typed, numbers in the display format.
-std::string FieldText(const shell::TFieldInfo& f, const shell::TFieldValue& v)
+std::string FieldDisplayText(const shell::TFieldInfo& f, const shell::TFieldValue& v)
 {
     if (f.Kind == shell::TFieldKind::Text)
         return shell::AsText(v);
     return FormatFixed(shell::AsDouble(v), f.Decimals()) + " " + f.Unit;
 }
 
-} // namespace
-
-std::optional<std::string> EditorText(const TSurvey& survey, std::string_view editorName)
-{
-    const shell::TField<TSurvey>* f = shell::ByControl(SurveyFields(survey.IsMetric()), editorName);
-    if (!f)
-        return std::nullopt;
-    return FieldText(*f, f->Get(survey));
-}
-
 // ---------------------------------------------------------------------------------------
 // Report variables
-
-namespace {
-
-struct TReportName {
-    const char* Variable;
-    const char* Editor;
-};
-
-// Survey-independent variables: editor names given in full.
-const TReportName kIndependentNames[] = {
-    {"VoyageNumber", "txtVoyageNumber"},
-    {"VesselName", "txtShipName"},
-    {"LBP", "txtLBP"},
-    {"LightShip", "txtLightShip"},
-    {"Cargo", "txtCargo"},
-    {"PortOfLoading", "txtLoadingPort"},
-    {"PortOfDischarge", "txtDischargingPort"},
-    {"Commenced", "txtDate1"},
-    {"Completed", "txtDate2"},
-    {"Constant", "txtConstant"},
-    {"TotalCargo", "txtTotalCargo"},
-    {"Remarks", "txtRemarks"},
-};
-
-// Per-survey variables: the final survey's name and editor add "2", the initial editor "1".
-const TReportName kSurveyNames[] = {
-    {"FwdPort", "txtFwdPort"},
-    {"FwdStbd", "txtFwdStbd"},
-    {"FwdCorrection", "txtFdwCor"},
-    {"FwdCorrected", "txtFwdTrue"},
-    {"AftPort", "txtAftPort"},
-    {"AftStbd", "txtAftStbd"},
-    {"AftCorrection", "txtAftCor"},
-    {"AftCorrected", "txtAftTrue"},
-    {"Trim", "txtTrim"},
-    {"MidPort", "txtMidPort"},
-    {"MidStbd", "txtMidStbd"},
-    {"MidCorrection", "txtMidCor"},
-    {"MidCorrected", "txtMidTrue"},
-    {"MeanOfMeans", "txtMeanOfMeans"},
-    {"Displacement", "txtDispl"},
-    {"Density", "txtDensity"},
-    {"LCF", "txtLcf"},
-    {"TPC", "txtTpc"},
-    {"MCTCPlus", "txtMctcPlus"},
-    {"MCTCMinus", "txtMctcMinus"},
-    {"HullDeformation", "txtHull"},
-    {"ListCorrection", "txtListCor"},
-    {"FirstCorrection", "txt1stCor"},
-    {"SecondCorrection", "txt2ndCor"},
-    {"DensityCorrection", "txtDensityCor"},
-    {"DisplCorrected", "txtCorrectedDispl"},
-    {"FO", "txtFuelOil"},
-    {"DO", "txtDieselOil"},
-    {"LO", "txtLubOil"},
-    {"Sludge", "txtSludge"},
-    {"BW", "txtBallastWater"},
-    {"FW", "txtFreshWater"},
-    {"Other", "txtOther"},
-    {"TotalStores", "txtTotalDeductibles"},
-    {"NetDesplacement", "txtNetDispl"},
-};
-
-struct TReportEntry {
-    std::string Variable;
-    std::string Editor;
-};
-
-const std::vector<TReportEntry>& ReportEntries()
-{
-    static const std::vector<TReportEntry> entries = [] {
-        std::vector<TReportEntry> e;
-        for (const TReportName& n : kIndependentNames)
-            e.push_back({n.Variable, n.Editor});
-        for (const TReportName& n : kSurveyNames)
-            e.push_back({n.Variable, std::string(n.Editor) + "1"});
-        for (const TReportName& n : kSurveyNames)
-            e.push_back({std::string(n.Variable) + "2", std::string(n.Editor) + "2"});
-        return e;
-    }();
-    return entries;
-}
-
-} // namespace
 
 const std::vector<std::string>& ReportValueNames()
 {
     static const std::vector<std::string> names = [] {
+        std::vector<const shell::TFieldInfo*> listed;
+        for (const shell::TField<TSurvey>& f : SurveyFields(true))
+            if (f.ReportOrder > 0)
+                listed.push_back(&f);
+        std::stable_sort(listed.begin(), listed.end(),
+                         [](const auto* a, const auto* b) { return a->ReportOrder < b->ReportOrder; });
         std::vector<std::string> l;
-        for (const TReportEntry& e : ReportEntries())
-            l.push_back(e.Variable);
+        for (const shell::TFieldInfo* f : listed)
+            l.push_back(f->Report);
         return l;
     }();
     return names;
-}
-
-std::optional<std::string> ReportEditorName(std::string_view name)
-{
-    for (const TReportEntry& e : ReportEntries())
-        if (shell::SameText(name, e.Variable))
-            return e.Editor;
-    return std::nullopt;
 }
 
 std::optional<std::string> ReportValue(const TSurvey& survey, std::string_view name)
@@ -456,42 +270,16 @@ std::optional<std::string> ReportValue(const TSurvey& survey, std::string_view n
     const shell::TField<TSurvey>* f = shell::ByReport(SurveyFields(survey.IsMetric()), name);
     if (!f)
         return std::nullopt;
-    return FieldText(*f, f->Get(survey));
+    return FieldDisplayText(*f, f->Get(survey));
 }
 
 // ---------------------------------------------------------------------------------------
 // Ballast dataset
 
-const std::vector<std::string>& BallastDatasetFields()
+shell::TReportDataset BallastDataset(const TSurvey& survey)
 {
-    static const std::vector<std::string> fields = [] {
-        std::vector<std::string> l;
-        for (const auto& f : BallastFields())
-            l.push_back(f.Report);
-        return l;
-    }();
-    return fields;
-}
-
-std::optional<TFieldValue> BallastDatasetValue(const TBallastRow& row, std::string_view field)
-{
-    const shell::TField<TBallastRow>* f = shell::ByReport(BallastFields(), field);
-    if (!f)
-        return std::nullopt;
-    const shell::TFieldValue v = f->Get(row);
-    TFieldValue out;
-    if (f->Kind == shell::TFieldKind::Text) {
-        out.IsText = true;
-        out.Text = shell::AsText(v);
-    } else if (!shell::IsEmpty(v)) {
-        out.Number = shell::AsDouble(v);
-    }
-    return out;
-}
-
-const std::vector<TBallastRow>& BallastDataset(const TSurvey& survey)
-{
-    return survey.tblBallast;
+    // A tank without a weight (no density) prints an empty cell, not 0.
+    return shell::DatasetOf(kBallastDataset, survey.tblBallast, BallastFields(), shell::TEmptyCell::Blank);
 }
 
 } // namespace kelvara

@@ -76,6 +76,7 @@ struct TFieldInfo {
     bool WriteOnly = false; // written for other readers, never read back
     bool Optional = false;  // may hold no value (a grid cell left empty)
     TFieldValue Missing;    // what files and reports get for a field without a value
+    int ReportOrder = 0;    // the value's place in a report's list of variables; 0: not listed
 
     // Decimals of the display format ("0.00 m" has 2); 0 without a format.
     int Decimals() const
@@ -134,6 +135,11 @@ struct TField : TFieldInfo {
     TField& In(std::string group)
     {
         Group = std::move(group);
+        return *this;
+    }
+    TField& ListedAt(int order)
+    {
+        ReportOrder = order;
         return *this;
     }
     TField& WhenMissing(TFieldValue v)

@@ -16,6 +16,7 @@ struct TReportValue {
 
     static TReportValue Num(double v) { return {true, v, {}}; }
     static TReportValue Str(std::string s) { return {false, 0, std::move(s)}; }
+    bool operator==(const TReportValue&) const = default;
 };
 
 // A table exposed to templates as [UserName."Field"], one band run per row, in row order.

@@ -167,7 +167,7 @@ bool TAdvancedDocument::CalculateAll()
     return true;
 }
 
-TReportTable TAdvancedDocument::FillReportTable() const
+shell::TReportDataset TAdvancedDocument::FillReportTable() const
 {
     return ReportTableOf(Lashings, AdvancedLashingFields());
 }

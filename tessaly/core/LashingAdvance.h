@@ -49,7 +49,7 @@ public:
     // verdicts and the eleven result lines (85-hyphen rule).
     bool CalculateAll() override;
 
-    TReportTable FillReportTable() const override;
+    shell::TReportDataset FillReportTable() const override;
     const char* ReportTemplateName() const override { return "RepTessalyAdv.fr3"; }
     const char* ReportName() const override { return "TessalyAdv"; }
 

@@ -220,7 +220,7 @@ void TAlternativeDocument::ClearComputed()
     }
 }
 
-TReportTable TAlternativeDocument::FillReportTable() const
+shell::TReportDataset TAlternativeDocument::FillReportTable() const
 {
     return ReportTableOf(Lashings, AlternativeLashingFields());
 }

@@ -64,7 +64,7 @@ public:
     // (56-hyphen rule).
     bool CalculateAll() override;
 
-    TReportTable FillReportTable() const override;
+    shell::TReportDataset FillReportTable() const override;
     const char* ReportTemplateName() const override { return "RepTessalyAlt.fr3"; }
     const char* ReportName() const override { return "TessalyAlt"; }
 

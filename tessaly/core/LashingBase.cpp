@@ -106,15 +106,6 @@ const shell::TFieldTable<TParticulars>& ParticularsFields()
     return table;
 }
 
-TReportCell ReportCellOf(const shell::TFieldValue& value)
-{
-    if (auto s = std::get_if<std::string>(&value))
-        return *s;
-    if (auto d = std::get_if<double>(&value))
-        return *d;
-    return shell::AsInt(value);
-}
-
 int VerticalIndex(const TParticulars& p)
 {
     const int n = static_cast<int>(VerticalList().size());
@@ -279,24 +270,24 @@ const shell::TFieldTable<TLashingDocument>& ReportFields()
     return table;
 }
 
-std::optional<TReportValue> TLashingDocument::ReportValue(std::string_view name) const
+std::optional<shell::TReportValue> TLashingDocument::ReportValue(std::string_view name) const
 {
     const shell::TField<TLashingDocument>* f = shell::ByReport(ReportFields(), name);
     if (!f)
         return std::nullopt;
     const shell::TFieldValue v = f->Get(*this);
     if (shell::IsEmpty(v)) // a number the report gets as such (BGM without a GM)
-        return TReportValue{shell::FormatNumber15(shell::AsDouble(f->Missing)), true};
+        return shell::TReportValue::Num(shell::AsDouble(f->Missing));
     switch (f->Kind) {
-    case shell::TFieldKind::Text: return TReportValue{shell::AsText(v), false};
-    case shell::TFieldKind::Ordinal: return TReportValue{shell::ItemText(*f, v), false};
+    case shell::TFieldKind::Text: return shell::TReportValue::Str(shell::AsText(v));
+    case shell::TFieldKind::Ordinal: return shell::TReportValue::Str(shell::ItemText(*f, v));
     default: break;
     }
     // "%f %s": two decimals, a blank and the unit; "%f" without a unit.
     std::string text = FormatFixed(shell::AsDouble(v), 2);
     if (!f->Unit.empty())
         text += " " + f->Unit;
-    return TReportValue{text, false};
+    return shell::TReportValue::Str(text);
 }
 
 // ---------------------------------------------------------------------------------------

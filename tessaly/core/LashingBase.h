@@ -10,6 +10,7 @@
 #include "tessaly/core/CargoSecuring.h"
 
 #include "shell/core/Error.h"
+#include "shell/core/FieldReport.h"
 #include "shell/core/Fields.h"
 
 #include <memory>
@@ -129,13 +130,6 @@ struct TResultDecimals {
 std::vector<std::string> ResultLinesOf(const ExternalForces& f, const BalanceResults& b,
                                        TResultDecimals decimals, size_t ruleWidth);
 
-// A value handed to the report engine: a text, except BGM when GM is 0, which is the
-// integer 0 (IsNumber set, Text "0").
-struct TReportValue {
-    std::string Text;
-    bool IsNumber = false;
-};
-
 class TLashingDocument;
 // Every report variable as a field of the document: the particulars, the forces and the
 // balance values with their verdicts. Numbers go to the report as "%f %s" (two decimals,
@@ -145,37 +139,16 @@ const shell::TFieldTable<TLashingDocument>& ReportFields();
 // The 35 report value names, in the order of the report-values table.
 const std::vector<std::string>& ReportValueNames();
 
-// One cell of the report table "frxDBDataset": text, integer or double.
-using TReportCell = std::variant<std::string, int, double>;
-
-// The report table's cell of a lashing field: the cell's value or the field's Missing.
-TReportCell ReportCellOf(const shell::TFieldValue& value);
-
-// The rows FillReportTable builds: one per lashing row, cells in FieldNames order.
-struct TReportTable {
-    std::vector<std::string> FieldNames;
-    std::vector<std::vector<TReportCell>> Rows;
-};
-
-// The report table of a lashing table: the fields' report names, and every cell's value
-// or, for a cell without one, the field's Missing value.
-template <class Row>
-TReportTable ReportTableOf(const std::vector<Row>& rows, const shell::TFieldTable<Row>& fields)
-{
-    TReportTable t;
-    for (const shell::TField<Row>& f : fields)
-        t.FieldNames.push_back(f.Report);
-    for (const Row& r : rows) {
-        std::vector<TReportCell> cells;
-        for (const shell::TField<Row>& f : fields)
-            cells.push_back(ReportCellOf(f.ValueOrMissing(r)));
-        t.Rows.push_back(std::move(cells));
-    }
-    return t;
-}
-
 // Name of the report dataset the templates use.
 inline constexpr const char* ReportDatasetName = "frxDBDataset";
+
+// The report dataset of a lashing table: the fields' report names, and every cell's value
+// or, for a cell without one, the field's Missing value.
+template <class Row>
+shell::TReportDataset ReportTableOf(const std::vector<Row>& rows, const shell::TFieldTable<Row>& fields)
+{
+    return shell::DatasetOf(ReportDatasetName, rows, fields, shell::TEmptyCell::FieldMissing);
+}
 
 // A failed open: Message is the program's own text ("Can't load file: " + path), Reason
 // Reason()
@@ -229,10 +202,10 @@ public:
 
     // The value of a report variable, the name compared without regard to case; none for
     // a name that is not one of ReportValueNames().
-    std::optional<TReportValue> ReportValue(std::string_view name) const;
+    std::optional<shell::TReportValue> ReportValue(std::string_view name) const;
 
     // The report table rows, cells without a value replaced by their defaults.
-    virtual TReportTable FillReportTable() const = 0;
+    virtual shell::TReportDataset FillReportTable() const = 0;
 
     // "RepTessalyAdv.fr3" or "RepTessalyAlt.fr3", and the report name.
     virtual const char* ReportTemplateName() const = 0;

@@ -37,7 +37,7 @@ public:
     shell::TGridModel* GridModel() const { return model_; }
 
     // The report table as last filled for a report run ("frxDBDataset").
-    const TReportTable& tblData() const { return tblData_; }
+    const shell::TReportDataset& tblData() const { return tblData_; }
 
     void SetupUI() override;
     void SaveVoyage(const std::string& fileName) override;
@@ -75,7 +75,7 @@ private:
 
     std::unique_ptr<TLashingDocument> doc_;
     std::string templatesFolder_; // where the reports' templates are loaded from
-    TReportTable tblData_;
+    shell::TReportDataset tblData_;
     bool loading_ = false;
     bool fitted_ = false;
 

@@ -41,17 +41,7 @@ TEST(ProgramTables, EveryNameHasItsField)
     ExpectNamed(tessaly::AlternativeLashingFields(), alternative, "alternative lashings");
     for (bool metric : {true, false}) {
         ExpectNamed(kelvara::SurveyFields(metric), kelvara::ReportValueNames(), "Kelvara report values");
-        // Every report value reads the editor the report names.
-        for (const std::string& name : kelvara::ReportValueNames()) {
-            const auto* f = shell::ByReport(kelvara::SurveyFields(metric), name);
-            const auto editor = kelvara::ReportEditorName(name);
-            ASSERT_TRUE(f && editor) << name;
-            if (!f->Control.empty()) {
-                EXPECT_EQ(f->Control, *editor) << name;
-            }
-        }
     }
-    ExpectNamed(kelvara::BallastFields(), kelvara::BallastDatasetFields(), "ballast dataset");
     ExpectNamed(marovin::RouteHeaderFields(), marovin::RouteFields(), "route dataset");
     ExpectNamed(marovin::RouteWaypointFieldTable(), marovin::RouteWaypointFields(), "route waypoints dataset");
     ExpectNamed(marovin::LibraryWaypointFields(), marovin::LibraryFields(), "library dataset");

@@ -10,6 +10,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 using kelvara::TDisplayKind;
 using kelvara::TProgramState;
@@ -61,14 +62,22 @@ TEST(ReportValues, DisplayFormatsOfBothUnitSystems)
 
 TEST(ReportValues, TheEightyTwoNames)
 {
+    // The report's own order: the survey-independent values, then each survey's.
+    std::vector<std::string> expected = {"VoyageNumber", "VesselName", "LBP", "LightShip", "Cargo", "PortOfLoading",
+                                         "PortOfDischarge", "Commenced", "Completed", "Constant", "TotalCargo",
+                                         "Remarks"};
+    const std::vector<std::string> survey = {
+        "FwdPort", "FwdStbd", "FwdCorrection", "FwdCorrected", "AftPort", "AftStbd", "AftCorrection",
+        "AftCorrected", "Trim", "MidPort", "MidStbd", "MidCorrection", "MidCorrected", "MeanOfMeans",
+        "Displacement", "Density", "LCF", "TPC", "MCTCPlus", "MCTCMinus", "HullDeformation", "ListCorrection",
+        "FirstCorrection", "SecondCorrection", "DensityCorrection", "DisplCorrected", "FO", "DO", "LO", "Sludge",
+        "BW", "FW", "Other", "TotalStores", "NetDesplacement"};
+    for (const std::string& suffix : {"", "2"})
+        for (const std::string& n : survey)
+            expected.push_back(n + suffix);
     const auto& names = kelvara::ReportValueNames();
     ASSERT_EQ(names.size(), 82u);
-    EXPECT_EQ(names.front(), "VoyageNumber");
-    EXPECT_EQ(names[11], "Remarks");
-    EXPECT_EQ(names[12], "FwdPort");
-    EXPECT_EQ(names[46], "NetDesplacement");
-    EXPECT_EQ(names[47], "FwdPort2");
-    EXPECT_EQ(names.back(), "NetDesplacement2");
+    EXPECT_EQ(names, expected);
     std::set<std::string> lower;
     TSurvey s(TProgramState::psManualMetric);
     for (const std::string& n : names) {
@@ -112,16 +121,13 @@ TEST(ReportValues, NamesMatchWithoutCaseAndShowTheEditorText)
     EXPECT_FALSE(kelvara::ReportValue(s, "NetDisplacement").has_value()); // spelled with "i"
     EXPECT_FALSE(kelvara::ReportValue(s, "MeanOfMeansPlus").has_value()); // not offered
     EXPECT_FALSE(kelvara::ReportValue(s, "TpcPort").has_value());
-    EXPECT_EQ(kelvara::EditorText(s, "txtMeanOfMeansPlus1").value_or(""), "0.000 ft");
-    EXPECT_EQ(kelvara::EditorText(s, "txtTpcPort2").value_or(""), "0.000 t/in");
-    EXPECT_FALSE(kelvara::EditorText(s, "txtNoSuch1").has_value());
-
-    kelvara::TEditorValue v = kelvara::EditorValue(s, "txt1stCor2");
-    ASSERT_NE(v.Number, nullptr);
-    EXPECT_EQ(v.Number, &s.Survey2.FirstCor);
-    EXPECT_EQ(kelvara::EditorValue(s, "txtShipName").Text, &s.ShipName);
-    EXPECT_EQ(kelvara::EditorValue(s, "txtLBP").Kind, TDisplayKind::Length);
-    EXPECT_EQ(kelvara::EditorValue(s, "txtLBP3").Number, nullptr);
+    // Values the form shows without offering them to the report.
+    const auto& fields = kelvara::SurveyFields(s.IsMetric());
+    for (const auto& [control, text] : {std::pair{"txtMeanOfMeansPlus1", "0.000 ft"}, {"txtTpcPort2", "0.000 t/in"}}) {
+        const auto* f = shell::ByControl(fields, control);
+        ASSERT_NE(f, nullptr) << control;
+        EXPECT_EQ(kelvara::FieldDisplayText(*f, f->Get(s)), text) << control;
+    }
 }
 
 TEST(ReportValues, BallastDataset)
@@ -131,14 +137,16 @@ TEST(ReportValues, BallastDataset)
     s.tblBallast[0].InitVolume = 100;
     s.tblBallast[1].Density.reset();
     s.CalcBallastWeights();
-    const auto& fields = kelvara::BallastDatasetFields();
-    ASSERT_EQ(fields.size(), 9u);
-    EXPECT_EQ(fields.front(), "Tank");
-    EXPECT_EQ(fields.back(), "FinalWeight");
-    const auto& rows = kelvara::BallastDataset(s);
-    ASSERT_EQ(rows.size(), 10u);
-    EXPECT_EQ(kelvara::BallastDatasetValue(rows[0], "tank")->Text, "Tank No.1");
-    EXPECT_DOUBLE_EQ(*kelvara::BallastDatasetValue(rows[0], "InitWeight")->Number, 102.5);
-    EXPECT_FALSE(kelvara::BallastDatasetValue(rows[1], "InitWeight")->Number.has_value());
-    EXPECT_FALSE(kelvara::BallastDatasetValue(rows[0], "Weight").has_value());
+    const shell::TReportDataset d = kelvara::BallastDataset(s);
+    using V = shell::TReportValue;
+    EXPECT_EQ(d.UserName, "frxDsBallast");
+    ASSERT_EQ(d.Fields.size(), 9u);
+    EXPECT_EQ(d.Fields.front(), "Tank");
+    EXPECT_EQ(d.Fields[5], "InitWeight");
+    EXPECT_EQ(d.Fields.back(), "FinalWeight");
+    ASSERT_EQ(d.Rows.size(), 10u);
+    EXPECT_EQ(d.Rows[0][0], V::Str("Tank No.1"));
+    EXPECT_TRUE(d.Rows[0][5].IsNumber);
+    EXPECT_DOUBLE_EQ(d.Rows[0][5].Number, 102.5);
+    EXPECT_EQ(d.Rows[1][5], V::Str("")); // no density, no weight: the cell prints nothing
 }

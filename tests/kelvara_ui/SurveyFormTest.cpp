@@ -120,7 +120,7 @@ void ExpectEditorsShowTheSurvey(TfrmBase* form)
             text = line->text();
         else
             continue; // the remarks
-        EXPECT_EQ(text.toStdString(), EditorText(form->Survey(), f.Control).value_or("?")) << f.Control;
+        EXPECT_EQ(text.toStdString(), FieldDisplayText(f, f.Get(form->Survey()))) << f.Control;
     }
 }
 

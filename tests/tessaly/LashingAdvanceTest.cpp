@@ -107,7 +107,7 @@ void ExpectNoResults(const TAdvancedDocument& d)
         {"AftSlidingResult", ""}, {"PortTippingResult", ""}, {"StbdTippingResult", ""},
     };
     for (const Shown& r : report)
-        EXPECT_EQ(d.ReportValue(r.name).value_or(TReportValue{"<none>"}).Text, r.text) << r.name;
+        EXPECT_EQ(d.ReportValue(r.name).value_or(shell::TReportValue::Str("<none>")).Text, r.text) << r.name;
 }
 
 // When the calculation cannot run, the verdicts of the last complete one go: nothing may

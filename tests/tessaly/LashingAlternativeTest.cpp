@@ -199,8 +199,8 @@ TEST(LashingAlternative, StoppedCalculationClearsResultsAndComputedColumns)
             EXPECT_EQ(r.Beta, entered.Lashings[i].Beta);
             EXPECT_EQ(r.VertPos, entered.Lashings[i].VertPos);
         }
-        const TReportTable table = d.FillReportTable();
-        EXPECT_EQ(std::get<double>(table.Rows[0][8]), 0.0); // mtCSFy
+        const shell::TReportDataset table = d.FillReportTable();
+        EXPECT_EQ(table.Rows[0][8], shell::TReportValue::Num(0)); // mtCSFy
     }
 
     // Every lashing deleted is no stop for this method: the friction terms alone.

@@ -278,7 +278,7 @@ TEST(LashingReport, ValuesByNameWithoutRegardToCase)
         {"Remarks", "Checked at Antwerp"},
     };
     for (const Case& c : cases) {
-        const std::optional<TReportValue> v = d->ReportValue(c.name);
+        const std::optional<shell::TReportValue> v = d->ReportValue(c.name);
         ASSERT_TRUE(v) << c.name;
         EXPECT_EQ(v->Text, c.text) << c.name;
         EXPECT_FALSE(v->IsNumber) << c.name;
@@ -291,9 +291,7 @@ TEST(LashingReport, ValuesByNameWithoutRegardToCase)
     // No GM: BGM is the number 0, not a text; nothing selected shows an empty list text.
     d->Particulars.ShipGM = 0;
     d->Particulars.VertPosition = -1;
-    const TReportValue bgm = *d->ReportValue("bgm");
-    EXPECT_TRUE(bgm.IsNumber);
-    EXPECT_EQ(bgm.Text, "0");
+    EXPECT_EQ(*d->ReportValue("bgm"), shell::TReportValue::Num(0));
     EXPECT_EQ(d->ReportValue("Vertical")->Text, "");
 }
 
@@ -303,11 +301,15 @@ TEST(LashingReport, TableRowsWithDefaultsForEmptyCells)
     adv.SetupUI();
     adv.Lashings.resize(2);
     adv.Lashings[1] = TAdvancedLashing{};
-    TReportTable t = adv.FillReportTable();
-    EXPECT_EQ(t.FieldNames, (std::vector<std::string>{"Type", "Position", "Number", "MSL", "VerticalAngle", "LeverArm"}));
+    using V = shell::TReportValue;
+    shell::TReportDataset t = adv.FillReportTable();
+    EXPECT_EQ(t.UserName, "frxDBDataset");
+    EXPECT_EQ(t.Fields, (std::vector<std::string>{"Type", "Position", "Number", "MSL", "VerticalAngle", "LeverArm"}));
     ASSERT_EQ(t.Rows.size(), 2u);
-    EXPECT_EQ(t.Rows[0], (std::vector<TReportCell>{std::string("Class 1 chain"), std::string("PORT"), 1, 90.0, 40, 1.0}));
-    EXPECT_EQ(t.Rows[1], (std::vector<TReportCell>{std::string("Class 1 chain"), std::string("PORT"), 0, 0.0, 0, 0.0}));
+    EXPECT_EQ(t.Rows[0], (std::vector<V>{V::Str("Class 1 chain"), V::Str("PORT"), V::Num(1), V::Num(90), V::Num(40),
+                                         V::Num(1)}));
+    EXPECT_EQ(t.Rows[1], (std::vector<V>{V::Str("Class 1 chain"), V::Str("PORT"), V::Num(0), V::Num(0), V::Num(0),
+                                         V::Num(0)}));
 
     TAlternativeDocument alt;
     alt.SetupUI();
@@ -317,16 +319,16 @@ TEST(LashingReport, TableRowsWithDefaultsForEmptyCells)
     alt.Lashings[2].HorizPos = "AFT";
     alt.Lashings[2].CSFy = 57.5;
     t = alt.FillReportTable();
-    EXPECT_EQ(t.FieldNames, (std::vector<std::string>{"mtType", "mtMSL", "mtAlpha", "mtVertPos", "mtBeta", "mtHorizPos",
-                                                      "mtC", "mtFy", "mtCSFy", "mtFx", "mtCSFx"}));
+    EXPECT_EQ(t.Fields, (std::vector<std::string>{"mtType", "mtMSL", "mtAlpha", "mtVertPos", "mtBeta", "mtHorizPos",
+                                                  "mtC", "mtFy", "mtCSFy", "mtFx", "mtCSFx"}));
     ASSERT_EQ(t.Rows.size(), 3u);
-    EXPECT_EQ(t.Rows[0], (std::vector<TReportCell>{std::string("Class 1 chain"), 90.0, 40, std::string("STBD"), 30,
-                                                   std::string("FWD"), 1.0, 0.0, 0.0, 0.0, 0.0}));
-    EXPECT_EQ(t.Rows[1], (std::vector<TReportCell>{std::string("Class 1 chain"), 0.0, 0, std::string("PORT"), 0,
-                                                   std::string("FWD"), 0.0, 0.0, 0.0, 0.0, 0.0}));
-    EXPECT_EQ(std::get<std::string>(t.Rows[2][3]), "");
-    EXPECT_EQ(std::get<std::string>(t.Rows[2][5]), "AFT");
-    EXPECT_EQ(std::get<double>(t.Rows[2][8]), 57.5);
+    EXPECT_EQ(t.Rows[0], (std::vector<V>{V::Str("Class 1 chain"), V::Num(90), V::Num(40), V::Str("STBD"), V::Num(30),
+                                         V::Str("FWD"), V::Num(1), V::Num(0), V::Num(0), V::Num(0), V::Num(0)}));
+    EXPECT_EQ(t.Rows[1], (std::vector<V>{V::Str("Class 1 chain"), V::Num(0), V::Num(0), V::Str("PORT"), V::Num(0),
+                                         V::Str("FWD"), V::Num(0), V::Num(0), V::Num(0), V::Num(0), V::Num(0)}));
+    EXPECT_EQ(t.Rows[2][3], V::Str(""));
+    EXPECT_EQ(t.Rows[2][5], V::Str("AFT"));
+    EXPECT_EQ(t.Rows[2][8], V::Num(57.5));
 }
 
 } // namespace
