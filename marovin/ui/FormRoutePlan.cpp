@@ -16,6 +16,7 @@
 #include "shell/ui/Binder.h"
 #include "shell/ui/FormMain.h"
 #include "shell/ui/Grid.h"
+#include "shell/ui/NumberEdit.h"
 #include "shell/ui/Platform.h"
 #include "shell/ui/ReportOutput.h"
 #include "shell/ui/RowModel.h"
@@ -318,6 +319,7 @@ QWidget* TfrmRoutePlan::BuildRouteTab()
     // Knots with up to two decimals; the range is checked when the box is left.
     txtPlannedSpeed->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}(\\.[0-9]{0,2})?"), txtPlannedSpeed));
+    shell::AcceptDecimalComma(txtPlannedSpeed);
     txtPlannedSpeed->setToolTip("Planned speed in knots (0.1 to 100); empty: no passage timing");
     txtDepartureTime = HeaderBox("txtDepartureTime", 32, pnlTop);
     txtDepartureTime->setPlaceholderText("e.g. 2026-12-12T08:00+01:00");

@@ -49,7 +49,37 @@ QString ShowRefusal(QWidget* editor, const QString& typed, std::optional<double>
     return text;
 }
 
+// The decimal comma of many keyboards is the decimal point here. The C locale would
+// otherwise read "," as a thousands separator and make 4,5 into 45. No unit has a ",".
+void CommaToPoint(QString& text)
+{
+    text.replace(',', '.');
+}
+
 } // namespace
+
+TDecimalCommaValidator::TDecimalCommaValidator(QObject* parent, const QValidator* rule)
+    : QValidator(parent), rule_(rule)
+{
+}
+
+QValidator::State TDecimalCommaValidator::validate(QString& text, int& pos) const
+{
+    CommaToPoint(text);
+    return rule_ ? rule_->validate(text, pos) : Acceptable;
+}
+
+void TDecimalCommaValidator::fixup(QString& text) const
+{
+    CommaToPoint(text);
+    if (rule_)
+        rule_->fixup(text);
+}
+
+void AcceptDecimalComma(QLineEdit* box)
+{
+    box->setValidator(new TDecimalCommaValidator(box, box->validator()));
+}
 
 QString LimitsText(std::optional<double> min, std::optional<double> max)
 {
@@ -123,6 +153,8 @@ QString TNumberEdit::Stripped(const QString& text) const
 
 QValidator::State TNumberEdit::validate(QString& text, int& pos) const
 {
+    // Typed and pasted alike; a second separator is then refused as a second "." is.
+    CommaToPoint(text);
     // An emptied field stands for 0 and is accepted as such.
     const QString typed = Stripped(text);
     if (typed.isEmpty())
@@ -149,7 +181,9 @@ double TNumberEdit::valueFromText(const QString& text) const
     QString t = Stripped(text);
     if (t.isEmpty())
         return 0;
-    return QDoubleSpinBox::valueFromText(text);
+    QString number = text;
+    CommaToPoint(number);
+    return QDoubleSpinBox::valueFromText(number);
 }
 
 void TNumberEdit::fixup(QString& text) const
@@ -180,6 +214,9 @@ TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget* parent) : QSpinBox(paren
 
 QValidator::State TSpinEdit::validate(QString& text, int& pos) const
 {
+    // Whole numbers take no separator at all: "1,5" is no number, not 15.
+    if (text.contains(','))
+        return QValidator::Invalid;
     QValidator::State state = QSpinBox::validate(text, pos);
     if (state == QValidator::Invalid) {
         QString shown = ShowRefusal(const_cast<TSpinEdit*>(this), text.trimmed(), minimum(), maximum());

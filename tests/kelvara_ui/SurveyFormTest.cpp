@@ -20,6 +20,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QProcess>
 #include <QTabWidget>
@@ -385,6 +386,76 @@ TEST_F(SurveyFormTest, BallastWeightsAndTotals)
     const double weight = 1000 * 0.02831684659 * 1.025;
     EXPECT_EQ(Cell(0, "colInitWeight"), QString::number(weight, 'f', 3));
     EXPECT_EQ(Shown("txtBallastWater1"), QString::number(weight, 'f', 3) + " t");
+}
+
+// A decimal comma typed key by key is the decimal point, in the editors and in the
+// ballast grid's cells alike; a second separator is refused; pasting agrees.
+TEST_F(SurveyFormTest, DecimalCommaIsTheDecimalPoint)
+{
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    OpenExample(TProgramState::psManualMetric);
+    TSurvey& s = Form()->Survey();
+
+    struct Case {
+        const char* Editor;
+        const char* Keys;
+        double TSurveyValues::*Value;
+        double Expected;
+        const char* Shown;
+    };
+    const Case editors[] = {
+        {"txtFwdPort1", "4,5", &TSurveyValues::FwdPort, 4.5, "4.500 m"},
+        {"txtDensity1", "1,018", &TSurveyValues::Density, 1.018, "1.0180 t/m3"},
+        {"txtLubOil1", "12,5", &TSurveyValues::LubOil, 12.5, "12.500 t"},
+        {"txtAftPort1", "5,2,5", &TSurveyValues::AftPort, 5.25, "5.250 m"}, // the second "," refused
+        {"txtAftStbd1", "5.2,5", &TSurveyValues::AftStbd, 5.25, "5.250 m"},
+    };
+    for (const Case& c : editors) {
+        SCOPED_TRACE(c.Editor);
+        kelvara_test::TypeKeys(Form(), c.Editor, c.Keys);
+        EXPECT_DOUBLE_EQ(s.Survey1.*c.Value, c.Expected);
+        EXPECT_EQ(Shown(c.Editor), c.Shown);
+    }
+
+    // Pasted: the same reading of the same text.
+    auto* displ = Form()->findChild<QAbstractSpinBox*>("txtDispl1");
+    displ->setFocus();
+    displ->selectAll();
+    QApplication::clipboard()->setText("8200,5");
+    QTest::keyClick(displ, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(displ, Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(s.Survey1.Displ, 8200.5);
+
+    // The ballast grid: the cell's editor opens on the cell and takes the keys one by one.
+    Form()->Pages()->setCurrentIndex(3);
+    shell::TGridView* grid = Form()->Grid();
+    shell::TRowModel* m = Form()->GridModel();
+    struct CellCase {
+        const char* Column;
+        const char* Keys;
+        const char* Shown;
+    };
+    const CellCase cells[] = {
+        {"colDensity", "1,018", "1.0180"},
+        {"colInitSounding", "4,5", "4.500"},
+        {"colFinalVolume", "12,5,", "12.500"},
+    };
+    for (const CellCase& c : cells) {
+        SCOPED_TRACE(c.Column);
+        grid->setFocus();
+        grid->setCurrentIndex(m->index(1, m->ColumnByName(c.Column)));
+        grid->edit(grid->currentIndex());
+        auto* editor = qobject_cast<QAbstractSpinBox*>(grid->focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, c.Keys);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(Cell(1, c.Column), c.Shown);
+    }
+    EXPECT_EQ(s.tblBallast[1].Density, 1.018);
+    EXPECT_EQ(s.tblBallast[1].InitSounding, 4.5);
+    EXPECT_EQ(s.tblBallast[1].FinalVolume, 12.5);
 }
 
 TEST_F(SurveyFormTest, CorrectionsTypedAfterSwitchingToManualCorrections)

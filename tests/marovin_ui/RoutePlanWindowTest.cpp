@@ -690,6 +690,19 @@ TEST_F(RoutePlanWindowTest, PassageTiming)
     EXPECT_TRUE(grid->isColumnHidden(eta));
 }
 
+// The planned speed typed key by key with a decimal comma reads as knots with a point.
+TEST_F(RoutePlanWindowTest, PlannedSpeedTakesADecimalComma)
+{
+    main->OpenFile(kData + "route.mvx");
+    ASSERT_NE(Form(), nullptr);
+    auto* speed = Form()->findChild<QLineEdit*>("txtPlannedSpeed");
+    speed->setFocus();
+    QTest::keyClicks(speed, "12,5,");
+    EXPECT_EQ(speed->text(), "12.5"); // the second separator is refused
+    emit speed->editingFinished();
+    EXPECT_EQ(Form()->Plan().tblRoute.PlannedSpeed, 12.5);
+}
+
 // The sketch follows the route grid's current waypoint, and a click on the sketch moves
 // the grid.
 TEST_F(RoutePlanWindowTest, ChartKeepsInStepWithTheGrid)
