@@ -2,8 +2,10 @@
 
 #include "shell/core/Utils.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -112,6 +114,7 @@ TNumberEdit::TNumberEdit(int decimals, const QString& unit, std::optional<double
     setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     setFocusPolicy(Qt::StrongFocus); // the wheel never changes a value the user is not editing
     setValue(0);
+    lineEdit()->installEventFilter(this);
 }
 
 void TNumberEdit::SetFormat(const QString& format)
@@ -201,6 +204,41 @@ void TNumberEdit::wheelEvent(QWheelEvent* event)
         QDoubleSpinBox::wheelEvent(event);
     else
         event->ignore();
+}
+
+void TNumberEdit::focusInEvent(QFocusEvent* event)
+{
+    QDoubleSpinBox::focusInEvent(event);
+    // Tab selects the value already; a click would put the cursor where it landed, often
+    // before the "0" of "0.000 t", and 100 typed there would make 1000.
+    selectOnClick_ = event->reason() == Qt::MouseFocusReason;
+}
+
+void TNumberEdit::focusOutEvent(QFocusEvent* event)
+{
+    selectOnClick_ = false;
+    QDoubleSpinBox::focusOutEvent(event);
+}
+
+bool TNumberEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    // The click that brought the focus selects the value; later clicks place the cursor.
+    if (watched == lineEdit() && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+        selectOnClick_ = true; // the text took the focus without the editor hearing of it
+    if (watched == lineEdit() && selectOnClick_) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            selectOnClick_ = false;
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                selectAll();
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            selectOnClick_ = false;
+            selectAll();
+        }
+    }
+    return QDoubleSpinBox::eventFilter(watched, event);
 }
 
 TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget* parent) : QSpinBox(parent)

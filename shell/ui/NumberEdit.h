@@ -4,7 +4,9 @@
 // shows 0. TSpinEdit takes whole numbers. A key that would take either outside its limits
 // is refused, and the refusal is shown: a tip beside the editor names the allowed values.
 // Numbers use "." whatever the user's locale; a typed or pasted "," is taken as the
-// decimal point and shown as ".", so that "4,5" is never read as 45.
+// decimal point and shown as ".", so that "4,5" is never read as 45. A click that brings
+// the focus into a TNumberEdit selects its value, as Tab does, so that what is typed next
+// replaces it.
 
 #include <QDoubleSpinBox>
 #include <QSpinBox>
@@ -59,12 +61,16 @@ protected:
     double valueFromText(const QString& text) const override;
     void fixup(QString& text) const override;
     void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString Stripped(const QString& text) const;
     std::optional<double> min_;
     std::optional<double> max_;
     mutable QString lastRefusal_;
+    bool selectOnClick_ = false; // the focus came with a click not yet seen by the text
 };
 
 class TSpinEdit : public QSpinBox {

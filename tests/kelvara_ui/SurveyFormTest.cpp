@@ -458,6 +458,37 @@ TEST_F(SurveyFormTest, DecimalCommaIsTheDecimalPoint)
     EXPECT_EQ(s.tblBallast[1].FinalVolume, 12.5);
 }
 
+// A click that brings the focus into a number editor selects its value, as Tab does, so
+// that 100 typed into "0.000 t" is 100; a click into the editor that has the focus
+// places the cursor.
+TEST_F(SurveyFormTest, ClickIntoANumberEditorSelectsItsValue)
+{
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    OpenExample(TProgramState::psAutoMetric);
+    Form()->Pages()->setCurrentIndex(1);
+    auto* other = Form()->findChild<QAbstractSpinBox*>("txtOther1");
+    ASSERT_EQ(other->text(), "0.000 t");
+    auto* line = other->findChild<QLineEdit*>();
+    const QPoint left(3, line->height() / 2); // the empty part before the right-aligned value
+
+    QTest::mouseClick(line, Qt::LeftButton, {}, left);
+    ASSERT_TRUE(other->hasFocus());
+    EXPECT_EQ(line->selectedText(), "0.000");
+    QTest::keyClicks(other, "100");
+    QTest::keyClick(other, Qt::Key_Tab);
+    EXPECT_EQ(Form()->Survey().Survey1.Other, 100);
+    EXPECT_EQ(Shown("txtOther1"), "100.000 t");
+
+    // Focused already: the second click puts the cursor where it lands.
+    QTest::mouseClick(line, Qt::LeftButton, {}, left);
+    EXPECT_TRUE(line->hasSelectedText());
+    QTest::mouseClick(line, Qt::LeftButton, {}, left + QPoint(12, 0));
+    EXPECT_FALSE(line->hasSelectedText());
+    EXPECT_EQ(line->cursorPosition(), line->cursorPositionAt(left + QPoint(12, 0)));
+}
+
 TEST_F(SurveyFormTest, CorrectionsTypedAfterSwitchingToManualCorrections)
 {
     OpenExample(TProgramState::psAutoMetric);
