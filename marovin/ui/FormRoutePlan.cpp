@@ -465,6 +465,10 @@ QWidget* TfrmRoutePlan::BuildRouteTab()
     });
     connect(txtPlannedSpeed, &QLineEdit::editingFinished, this, [this] { Guarded([this] { PassageTimingEdited(); }); });
     connect(txtDepartureTime, &QLineEdit::editingFinished, this, [this] { Guarded([this] { PassageTimingEdited(); }); });
+    // The timing is taken when its box is left (or the route saved); what is typed there
+    // marks the route changed at once, so that closing asks instead of dropping it.
+    for (QLineEdit* box : {txtPlannedSpeed, txtDepartureTime})
+        connect(box, &QLineEdit::textEdited, this, [this] { emit Changed(); });
     return page;
 }
 
@@ -769,6 +773,9 @@ void TfrmRoutePlan::SaveLibrary(const std::string& fileName)
 
 void TfrmRoutePlan::SaveVoyage(const std::string& fileName)
 {
+    // A speed or departure still in its box (saved with the keyboard) is saved as shown.
+    if (txtPlannedSpeed->isModified() || txtDepartureTime->isModified())
+        PassageTimingEdited();
     SyncLibraryPath();
     plan_.SaveVoyage(fileName);
 }

@@ -305,14 +305,18 @@ TEST_F(SurveyFormTest, WatchedEditsRecalculateTextsDoNot)
     const QString net = Shown("txtNetDispl1");
     EXPECT_EQ(Caption(), "Kelvara - auto-metric.kvx");
 
-    // Behind the form's back: only a recalculation would show it.
+    // Behind the form's back: only a recalculation would show it. Texts are saved, so
+    // each marks the survey changed, but none recalculates.
     s.Survey1.FuelOil = 200;
-    for (const char* text : {"txtRemarks", "txtVoyageNumber", "txtDate1", "txtCargo"})
+    for (const char* text : {"txtRemarks", "txtVoyageNumber", "txtDate1", "txtCargo"}) {
+        main->SetDirty(false);
         TypeText(Form(), text, "typed");
+        EXPECT_EQ(Caption(), "Kelvara - auto-metric.kvx*") << text;
+    }
     EXPECT_EQ(s.Remarks, "typed");
     EXPECT_EQ(s.Survey1.Date, "typed");
     EXPECT_EQ(Shown("txtNetDispl1"), net);
-    EXPECT_EQ(Caption(), "Kelvara - auto-metric.kvx");
+    main->SetDirty(false);
 
     // A reading typed recalculates at once and marks the survey changed.
     Type(Form(), "txtFwdPort1", 4.7);
@@ -487,6 +491,35 @@ TEST_F(SurveyFormTest, ClickIntoANumberEditorSelectsItsValue)
     QTest::mouseClick(line, Qt::LeftButton, {}, left + QPoint(12, 0));
     EXPECT_FALSE(line->hasSelectedText());
     EXPECT_EQ(line->cursorPosition(), line->cursorPositionAt(left + QPoint(12, 0)));
+}
+
+// A remark typed and the survey closed: the question about unsaved changes comes, and
+// Cancel keeps the survey open with the remark.
+TEST_F(SurveyFormTest, RemarkTypedThenCloseAsksFirst)
+{
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    OpenExample(TProgramState::psAutoMetric);
+    QWidget* remarks = Editor("txtRemarks");
+    remarks->setFocus();
+    QTest::keyClicks(remarks, " and rain");
+    EXPECT_EQ(Caption(), "Kelvara - auto-metric.kvx*");
+    platform.Messages.clear();
+    platform.Answers = {TMsgResult::Cancel};
+    main->ExecuteCommand("Close");
+    ASSERT_EQ(platform.Messages.size(), 1u);
+    EXPECT_EQ(platform.Messages[0].Text, "Current document has been changed.\n\rDo you want to save these changes?");
+    ASSERT_NE(Form(), nullptr);
+    EXPECT_NE(Form()->Survey().Remarks.find(" and rain"), std::string::npos);
+
+    // Selecting text and moving between pages change nothing saved.
+    main->SetDirty(false);
+    remarks->setFocus();
+    QTest::keyClick(remarks, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(remarks, Qt::Key_Home);
+    Form()->Pages()->setCurrentIndex(3);
+    EXPECT_EQ(Caption(), "Kelvara - auto-metric.kvx");
 }
 
 TEST_F(SurveyFormTest, CorrectionsTypedAfterSwitchingToManualCorrections)
