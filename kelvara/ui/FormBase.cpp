@@ -185,10 +185,14 @@ void TfrmBase::Build()
     layout->addWidget(pages_, 1);
     layout->addWidget(BuildBottomPanel());
 
-    // Every value is written into the survey as it is typed. Which edits recalculate is
-    // decided by EnableValueChanged once the survey is set up; texts never do.
+    // Every value is written into the survey as it is typed, and marks it changed: a
+    // remark or a density typed before the readings is as much the user's work as a
+    // reading. Which edits recalculate is decided by EnableValueChanged once the survey
+    // is set up; texts never do.
     binder_ = new shell::TBinder(this, {});
-    binder_->Bind(*survey_, SurveyFields(isMetric_), [](const shell::TFieldInfo&) { return shell::Quietly; });
+    binder_->Bind(*survey_, SurveyFields(isMetric_), [](const shell::TFieldInfo& f) {
+        return f.Computed ? shell::Quietly : shell::MarksChanged;
+    });
     for (const shell::TField<TSurvey>& f : SurveyFields(isMetric_))
         if (!f.Control.empty())
             shown_.push_back({&f, binder_->Control(Q(f.Control))});
@@ -418,7 +422,11 @@ void TfrmBase::SetupGrid(bool IsManual)
         IsManual ? std::function<TBallastRow()>([] { return TBallastRow{}; }) : nullptr, this);
     gvBallast->setModel(model_);
     delete old;
-    connect(model_, &shell::TGridModel::CellEdited, this, [this] { gvBallastEditChanged(); });
+    // A tank's edit is kept in the survey whether or not the survey can be computed yet.
+    connect(model_, &shell::TGridModel::CellEdited, this, [this] {
+        emit Changed();
+        gvBallastEditChanged();
+    });
     // Deleting a tank changes the survey as much as editing one.
     disconnect(gvBallast, &shell::TGridView::RowDeleted, this, nullptr);
     connect(gvBallast, &shell::TGridView::RowDeleted, this, [this] {

@@ -1,6 +1,7 @@
 #include "ShipGrid.h"
 
 #include "shell/core/Utils.h"
+#include "shell/ui/NumberEdit.h"
 #include "shell/ui/Platform.h"
 #include "shell/ui/Utils.h"
 
@@ -325,6 +326,7 @@ QWidget* TShipGridDelegate::createEditor(QWidget* parent, const QStyleOptionView
     if (IsNumberColumn(index)) {
         // "." is the decimal mark everywhere in the suite; an empty cell is no value.
         line->setValidator(new QRegularExpressionValidator(QRegularExpression(R"([-+]?\d{0,9}(\.\d{0,9})?)"), line));
+        shell::AcceptDecimalComma(line); // a typed "," is the decimal point, as in pasted rows
         line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     } else {
         line->setMaxLength(30);

@@ -16,6 +16,7 @@
 #include "shell/ui/Binder.h"
 #include "shell/ui/FormMain.h"
 #include "shell/ui/Grid.h"
+#include "shell/ui/NumberEdit.h"
 #include "shell/ui/Platform.h"
 #include "shell/ui/ReportOutput.h"
 #include "shell/ui/RowModel.h"
@@ -318,6 +319,7 @@ QWidget* TfrmRoutePlan::BuildRouteTab()
     // Knots with up to two decimals; the range is checked when the box is left.
     txtPlannedSpeed->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}(\\.[0-9]{0,2})?"), txtPlannedSpeed));
+    shell::AcceptDecimalComma(txtPlannedSpeed);
     txtPlannedSpeed->setToolTip("Planned speed in knots (0.1 to 100); empty: no passage timing");
     txtDepartureTime = HeaderBox("txtDepartureTime", 32, pnlTop);
     txtDepartureTime->setPlaceholderText("e.g. 2026-12-12T08:00+01:00");
@@ -463,6 +465,10 @@ QWidget* TfrmRoutePlan::BuildRouteTab()
     });
     connect(txtPlannedSpeed, &QLineEdit::editingFinished, this, [this] { Guarded([this] { PassageTimingEdited(); }); });
     connect(txtDepartureTime, &QLineEdit::editingFinished, this, [this] { Guarded([this] { PassageTimingEdited(); }); });
+    // The timing is taken when its box is left (or the route saved); what is typed there
+    // marks the route changed at once, so that closing asks instead of dropping it.
+    for (QLineEdit* box : {txtPlannedSpeed, txtDepartureTime})
+        connect(box, &QLineEdit::textEdited, this, [this] { emit Changed(); });
     return page;
 }
 
@@ -767,6 +773,9 @@ void TfrmRoutePlan::SaveLibrary(const std::string& fileName)
 
 void TfrmRoutePlan::SaveVoyage(const std::string& fileName)
 {
+    // A speed or departure still in its box (saved with the keyboard) is saved as shown.
+    if (txtPlannedSpeed->isModified() || txtDepartureTime->isModified())
+        PassageTimingEdited();
     SyncLibraryPath();
     plan_.SaveVoyage(fileName);
 }

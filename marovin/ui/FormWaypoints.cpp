@@ -1,5 +1,6 @@
 #include "FormWaypoints.h"
 
+#include "shell/ui/NumberEdit.h"
 #include "shell/ui/Platform.h"
 
 #include <QComboBox>
@@ -42,7 +43,9 @@ protected:
             const QString text = static_cast<QKeyEvent*>(event)->text();
             for (char32_t code : text.toUcs4()) {
                 const bool typed = code == 8 || (code >= 32 && code != 127);
-                if (typed && !accept_(code))
+                // A box with a decimal point takes "," for it (shown as ".", below).
+                const char32_t key = code == ',' && accept_('.') ? char32_t('.') : code;
+                if (typed && !accept_(key))
                     return true;
             }
         }
@@ -53,11 +56,14 @@ private:
     bool (*accept_)(char32_t);
 };
 
-void FilterKeys(QWidget* box, bool (*accept)(char32_t))
+void FilterKeys(QLineEdit* box, bool (*accept)(char32_t))
 {
     box->installEventFilter(new TKeyFilter(accept, box));
     // Composed text would reach the box without a key press.
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
+    // Typed or pasted, "22-12,3n" reads as "22-12.3n".
+    if (accept('.'))
+        shell::AcceptDecimalComma(box);
 }
 
 QString Q(const std::string& text)

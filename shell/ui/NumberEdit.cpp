@@ -2,8 +2,10 @@
 
 #include "shell/core/Utils.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -49,7 +51,37 @@ QString ShowRefusal(QWidget* editor, const QString& typed, std::optional<double>
     return text;
 }
 
+// The decimal comma of many keyboards is the decimal point here. The C locale would
+// otherwise read "," as a thousands separator and make 4,5 into 45. No unit has a ",".
+void CommaToPoint(QString& text)
+{
+    text.replace(',', '.');
+}
+
 } // namespace
+
+TDecimalCommaValidator::TDecimalCommaValidator(QObject* parent, const QValidator* rule)
+    : QValidator(parent), rule_(rule)
+{
+}
+
+QValidator::State TDecimalCommaValidator::validate(QString& text, int& pos) const
+{
+    CommaToPoint(text);
+    return rule_ ? rule_->validate(text, pos) : Acceptable;
+}
+
+void TDecimalCommaValidator::fixup(QString& text) const
+{
+    CommaToPoint(text);
+    if (rule_)
+        rule_->fixup(text);
+}
+
+void AcceptDecimalComma(QLineEdit* box)
+{
+    box->setValidator(new TDecimalCommaValidator(box, box->validator()));
+}
 
 QString LimitsText(std::optional<double> min, std::optional<double> max)
 {
@@ -82,6 +114,7 @@ TNumberEdit::TNumberEdit(int decimals, const QString& unit, std::optional<double
     setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     setFocusPolicy(Qt::StrongFocus); // the wheel never changes a value the user is not editing
     setValue(0);
+    lineEdit()->installEventFilter(this);
 }
 
 void TNumberEdit::SetFormat(const QString& format)
@@ -123,6 +156,8 @@ QString TNumberEdit::Stripped(const QString& text) const
 
 QValidator::State TNumberEdit::validate(QString& text, int& pos) const
 {
+    // Typed and pasted alike; a second separator is then refused as a second "." is.
+    CommaToPoint(text);
     // An emptied field stands for 0 and is accepted as such.
     const QString typed = Stripped(text);
     if (typed.isEmpty())
@@ -149,7 +184,9 @@ double TNumberEdit::valueFromText(const QString& text) const
     QString t = Stripped(text);
     if (t.isEmpty())
         return 0;
-    return QDoubleSpinBox::valueFromText(text);
+    QString number = text;
+    CommaToPoint(number);
+    return QDoubleSpinBox::valueFromText(number);
 }
 
 void TNumberEdit::fixup(QString& text) const
@@ -169,6 +206,41 @@ void TNumberEdit::wheelEvent(QWheelEvent* event)
         event->ignore();
 }
 
+void TNumberEdit::focusInEvent(QFocusEvent* event)
+{
+    QDoubleSpinBox::focusInEvent(event);
+    // Tab selects the value already; a click would put the cursor where it landed, often
+    // before the "0" of "0.000 t", and 100 typed there would make 1000.
+    selectOnClick_ = event->reason() == Qt::MouseFocusReason;
+}
+
+void TNumberEdit::focusOutEvent(QFocusEvent* event)
+{
+    selectOnClick_ = false;
+    QDoubleSpinBox::focusOutEvent(event);
+}
+
+bool TNumberEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    // The click that brought the focus selects the value; later clicks place the cursor.
+    if (watched == lineEdit() && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+        selectOnClick_ = true; // the text took the focus without the editor hearing of it
+    if (watched == lineEdit() && selectOnClick_) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            selectOnClick_ = false;
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                selectAll();
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            selectOnClick_ = false;
+            selectAll();
+        }
+    }
+    return QDoubleSpinBox::eventFilter(watched, event);
+}
+
 TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget* parent) : QSpinBox(parent)
 {
     QLocale c = QLocale::c();
@@ -180,6 +252,9 @@ TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget* parent) : QSpinBox(paren
 
 QValidator::State TSpinEdit::validate(QString& text, int& pos) const
 {
+    // Whole numbers take no separator at all: "1,5" is no number, not 15.
+    if (text.contains(','))
+        return QValidator::Invalid;
     QValidator::State state = QSpinBox::validate(text, pos);
     if (state == QValidator::Invalid) {
         QString shown = ShowRefusal(const_cast<TSpinEdit*>(this), text.trimmed(), minimum(), maximum());

@@ -474,6 +474,32 @@ TEST_F(ShipDialogs, PassingThroughACellNeverRoundsItsValue)
     EXPECT_DOUBLE_EQ(editor.Ship().tblHydrostatic[1].TPC, 21.123456);
 }
 
+// A number typed key by key into a cell takes "," as its decimal point, as pasted rows
+// do; a second separator is refused.
+TEST_F(ShipDialogs, DecimalCommaInACellIsTheDecimalPoint)
+{
+    TfrmShipTables editor(nullptr, WriteShip("Comma.xml", 0));
+    TShipTableModel* m = editor.HydrostaticModel();
+    auto* grid = Find<TShipGridView>(&editor, "gvHydrostatic");
+    const struct {
+        const char* Keys;
+        const char* Shown;
+        double Stored;
+    } cases[] = {{"21,5", "21.5", 21.5}, {"21,5,3", "21.53", 21.53}, {"82,05", "82.05", 82.05}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Keys);
+        const QModelIndex cell = m->index(1, m->ColumnByName("colTPC"));
+        QAbstractItemDelegate* delegate = grid->itemDelegate();
+        std::unique_ptr<QWidget> widget(delegate->createEditor(grid->viewport(), {}, cell));
+        auto* line = qobject_cast<QLineEdit*>(widget.get());
+        ASSERT_NE(line, nullptr);
+        QTest::keyClicks(line, c.Keys);
+        EXPECT_EQ(line->text(), c.Shown);
+        delegate->setModelData(line, m, cell);
+        EXPECT_DOUBLE_EQ(editor.Ship().tblHydrostatic[1].TPC, c.Stored);
+    }
+}
+
 TEST_F(ShipDialogs, OkWaitsForARowInEdit)
 {
     TfrmWizard wizard(data_);

@@ -20,6 +20,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QProcess>
 #include <QTabWidget>
@@ -304,14 +305,18 @@ TEST_F(SurveyFormTest, WatchedEditsRecalculateTextsDoNot)
     const QString net = Shown("txtNetDispl1");
     EXPECT_EQ(Caption(), "Kelvara - auto-metric.kvx");
 
-    // Behind the form's back: only a recalculation would show it.
+    // Behind the form's back: only a recalculation would show it. Texts are saved, so
+    // each marks the survey changed, but none recalculates.
     s.Survey1.FuelOil = 200;
-    for (const char* text : {"txtRemarks", "txtVoyageNumber", "txtDate1", "txtCargo"})
+    for (const char* text : {"txtRemarks", "txtVoyageNumber", "txtDate1", "txtCargo"}) {
+        main->SetDirty(false);
         TypeText(Form(), text, "typed");
+        EXPECT_EQ(Caption(), "Kelvara - auto-metric.kvx*") << text;
+    }
     EXPECT_EQ(s.Remarks, "typed");
     EXPECT_EQ(s.Survey1.Date, "typed");
     EXPECT_EQ(Shown("txtNetDispl1"), net);
-    EXPECT_EQ(Caption(), "Kelvara - auto-metric.kvx");
+    main->SetDirty(false);
 
     // A reading typed recalculates at once and marks the survey changed.
     Type(Form(), "txtFwdPort1", 4.7);
@@ -385,6 +390,136 @@ TEST_F(SurveyFormTest, BallastWeightsAndTotals)
     const double weight = 1000 * 0.02831684659 * 1.025;
     EXPECT_EQ(Cell(0, "colInitWeight"), QString::number(weight, 'f', 3));
     EXPECT_EQ(Shown("txtBallastWater1"), QString::number(weight, 'f', 3) + " t");
+}
+
+// A decimal comma typed key by key is the decimal point, in the editors and in the
+// ballast grid's cells alike; a second separator is refused; pasting agrees.
+TEST_F(SurveyFormTest, DecimalCommaIsTheDecimalPoint)
+{
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    OpenExample(TProgramState::psManualMetric);
+    TSurvey& s = Form()->Survey();
+
+    struct Case {
+        const char* Editor;
+        const char* Keys;
+        double TSurveyValues::*Value;
+        double Expected;
+        const char* Shown;
+    };
+    const Case editors[] = {
+        {"txtFwdPort1", "4,5", &TSurveyValues::FwdPort, 4.5, "4.500 m"},
+        {"txtDensity1", "1,018", &TSurveyValues::Density, 1.018, "1.0180 t/m3"},
+        {"txtLubOil1", "12,5", &TSurveyValues::LubOil, 12.5, "12.500 t"},
+        {"txtAftPort1", "5,2,5", &TSurveyValues::AftPort, 5.25, "5.250 m"}, // the second "," refused
+        {"txtAftStbd1", "5.2,5", &TSurveyValues::AftStbd, 5.25, "5.250 m"},
+    };
+    for (const Case& c : editors) {
+        SCOPED_TRACE(c.Editor);
+        kelvara_test::TypeKeys(Form(), c.Editor, c.Keys);
+        EXPECT_DOUBLE_EQ(s.Survey1.*c.Value, c.Expected);
+        EXPECT_EQ(Shown(c.Editor), c.Shown);
+    }
+
+    // Pasted: the same reading of the same text.
+    auto* displ = Form()->findChild<QAbstractSpinBox*>("txtDispl1");
+    displ->setFocus();
+    displ->selectAll();
+    QApplication::clipboard()->setText("8200,5");
+    QTest::keyClick(displ, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(displ, Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(s.Survey1.Displ, 8200.5);
+
+    // The ballast grid: the cell's editor opens on the cell and takes the keys one by one.
+    Form()->Pages()->setCurrentIndex(3);
+    shell::TGridView* grid = Form()->Grid();
+    shell::TRowModel* m = Form()->GridModel();
+    struct CellCase {
+        const char* Column;
+        const char* Keys;
+        const char* Shown;
+    };
+    const CellCase cells[] = {
+        {"colDensity", "1,018", "1.0180"},
+        {"colInitSounding", "4,5", "4.500"},
+        {"colFinalVolume", "12,5,", "12.500"},
+    };
+    for (const CellCase& c : cells) {
+        SCOPED_TRACE(c.Column);
+        grid->setFocus();
+        grid->setCurrentIndex(m->index(1, m->ColumnByName(c.Column)));
+        grid->edit(grid->currentIndex());
+        auto* editor = qobject_cast<QAbstractSpinBox*>(grid->focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, c.Keys);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(Cell(1, c.Column), c.Shown);
+    }
+    EXPECT_EQ(s.tblBallast[1].Density, 1.018);
+    EXPECT_EQ(s.tblBallast[1].InitSounding, 4.5);
+    EXPECT_EQ(s.tblBallast[1].FinalVolume, 12.5);
+}
+
+// A click that brings the focus into a number editor selects its value, as Tab does, so
+// that 100 typed into "0.000 t" is 100; a click into the editor that has the focus
+// places the cursor.
+TEST_F(SurveyFormTest, ClickIntoANumberEditorSelectsItsValue)
+{
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    OpenExample(TProgramState::psAutoMetric);
+    Form()->Pages()->setCurrentIndex(1);
+    auto* other = Form()->findChild<QAbstractSpinBox*>("txtOther1");
+    ASSERT_EQ(other->text(), "0.000 t");
+    auto* line = other->findChild<QLineEdit*>();
+    const QPoint left(3, line->height() / 2); // the empty part before the right-aligned value
+
+    QTest::mouseClick(line, Qt::LeftButton, {}, left);
+    ASSERT_TRUE(other->hasFocus());
+    EXPECT_EQ(line->selectedText(), "0.000");
+    QTest::keyClicks(other, "100");
+    QTest::keyClick(other, Qt::Key_Tab);
+    EXPECT_EQ(Form()->Survey().Survey1.Other, 100);
+    EXPECT_EQ(Shown("txtOther1"), "100.000 t");
+
+    // Focused already: the second click puts the cursor where it lands.
+    QTest::mouseClick(line, Qt::LeftButton, {}, left);
+    EXPECT_TRUE(line->hasSelectedText());
+    QTest::mouseClick(line, Qt::LeftButton, {}, left + QPoint(12, 0));
+    EXPECT_FALSE(line->hasSelectedText());
+    EXPECT_EQ(line->cursorPosition(), line->cursorPositionAt(left + QPoint(12, 0)));
+}
+
+// A remark typed and the survey closed: the question about unsaved changes comes, and
+// Cancel keeps the survey open with the remark.
+TEST_F(SurveyFormTest, RemarkTypedThenCloseAsksFirst)
+{
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    OpenExample(TProgramState::psAutoMetric);
+    QWidget* remarks = Editor("txtRemarks");
+    remarks->setFocus();
+    QTest::keyClicks(remarks, " and rain");
+    EXPECT_EQ(Caption(), "Kelvara - auto-metric.kvx*");
+    platform.Messages.clear();
+    platform.Answers = {TMsgResult::Cancel};
+    main->ExecuteCommand("Close");
+    ASSERT_EQ(platform.Messages.size(), 1u);
+    EXPECT_EQ(platform.Messages[0].Text, "Current document has been changed.\n\rDo you want to save these changes?");
+    ASSERT_NE(Form(), nullptr);
+    EXPECT_NE(Form()->Survey().Remarks.find(" and rain"), std::string::npos);
+
+    // Selecting text and moving between pages change nothing saved.
+    main->SetDirty(false);
+    remarks->setFocus();
+    QTest::keyClick(remarks, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(remarks, Qt::Key_Home);
+    Form()->Pages()->setCurrentIndex(3);
+    EXPECT_EQ(Caption(), "Kelvara - auto-metric.kvx");
 }
 
 TEST_F(SurveyFormTest, CorrectionsTypedAfterSwitchingToManualCorrections)

@@ -113,7 +113,7 @@ TEST_F(SurveyNewTest, WorkedExampleTypedIntoANewAutomaticSurvey)
     TypeText(form, "txtCargo", "Wheat in bulk");
     TypeText(form, "txtDate1", "11.12.2026 08:00");
     TypeText(form, "txtDate2", "12.12.2026 16:30");
-    EXPECT_EQ(Caption(), "Kelvara - Untitled.kvx");
+    EXPECT_EQ(Caption(), "Kelvara - Untitled.kvx*"); // texts are saved: closing would ask
     // The readings key by key: each key recalculates, and the editor typed into keeps
     // what is being typed.
     const struct {

@@ -691,6 +691,57 @@ TEST_F(RoutePlanWindowTest, PassageTiming)
     EXPECT_TRUE(grid->isColumnHidden(eta));
 }
 
+// The planned speed typed key by key with a decimal comma reads as knots with a point.
+TEST_F(RoutePlanWindowTest, PlannedSpeedTakesADecimalComma)
+{
+    main->OpenFile(kData + "route.mvx");
+    ASSERT_NE(Form(), nullptr);
+    auto* speed = Form()->findChild<QLineEdit*>("txtPlannedSpeed");
+    speed->setFocus();
+    QTest::keyClicks(speed, "12,5,");
+    EXPECT_EQ(speed->text(), "12.5"); // the second separator is refused
+    emit speed->editingFinished();
+    EXPECT_EQ(Form()->Plan().tblRoute.PlannedSpeed, 12.5);
+}
+
+// Header texts typed and not yet left are the user's: closing asks first, and saving
+// from the box saves what it shows. Moving between the boxes changes nothing.
+TEST_F(RoutePlanWindowTest, HeaderTypedThenCloseAsksFirst)
+{
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    Open({{"A", 10, 10}, {"B", 11, 10}});
+    const char* const question = "Current document has been changed.\n\rDo you want to save these changes?";
+    const struct {
+        const char* Box;
+        const char* Keys;
+    } cases[] = {{"txtRouteName", "Biscay"}, {"txtDescription", "Coastal"}, {"txtPlannedSpeed", "14"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Box);
+        main->SetDirty(false);
+        auto* box = Form()->findChild<QLineEdit*>(c.Box);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        EXPECT_EQ(main->windowTitle(), "Marovin - route.mvx");
+        QTest::keyClicks(box, c.Keys);
+        EXPECT_EQ(main->windowTitle(), "Marovin - route.mvx*");
+        platform.Messages.clear();
+        platform.Answers = {shell::TMsgResult::Cancel};
+        main->ExecuteCommand("Close");
+        ASSERT_EQ(platform.Messages.size(), 1u);
+        EXPECT_EQ(platform.Messages[0].Text, question);
+        ASSERT_NE(Form(), nullptr);
+    }
+
+    // Saved with the keyboard while the speed is still in its box.
+    ASSERT_TRUE(Form()->findChild<QLineEdit*>("txtPlannedSpeed")->hasFocus());
+    main->ExecuteCommand("Save");
+    EXPECT_EQ(main->windowTitle(), "Marovin - route.mvx");
+    EXPECT_EQ(Form()->Plan().tblRoute.PlannedSpeed, 14);
+    EXPECT_NE(ReadBytes(Temp("route.mvx")).find("<PlannedSpeed>14</PlannedSpeed>"), std::string::npos);
+}
+
 // The sketch follows the route grid's current waypoint, and a click on the sketch moves
 // the grid.
 TEST_F(RoutePlanWindowTest, ChartKeepsInStepWithTheGrid)

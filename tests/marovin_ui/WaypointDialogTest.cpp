@@ -542,13 +542,17 @@ TEST_F(WaypointDialogTest, KeyFiltersDropWhatABoxDoesNotTake)
     };
     const TCase cases[] = {
         {"NewLib", "txtLatitude", "22-12.3n", "22-12.3n"},
-        {"NewLib", "txtLatitude", "x,2 2Ss\u00F1E", "22Ss"},
+        {"NewLib", "txtLatitude", "x2 2Ss\u00F1E", "22Ss"},
+        {"NewLib", "txtLatitude", "22-12,3n", "22-12.3n"}, // a decimal comma is the point
+        {"NewLib", "txtLongitude", "122-12,35W", "122-12.35W"},
         {"NewLib", "txtLongitude", "122-12.3WwEeNn", "122-12.3WwEe"},
-        {"NewLib", "txtWpNumber", "0a7-.\uFF13\u0663", "07"}, // digits beyond code 255 too
+        {"NewLib", "txtWpNumber", "0a7-.,\uFF13\u0663", "07"}, // digits beyond code 255 too
         {"NewLib", "txtWpName", "Cap d'Ail, 2\u00B0", "Cap d'Ail, 2\u00B0"},
-        {"NewDir", "txtLatitude", "1x0,N", "10N"},
+        {"NewDir", "txtLatitude", "1x0;N", "10N"},
+        {"NewDir", "txtLongitude", "5-2,5E", "5-2.5E"},
         {"EditLib", "txtLongitude", "5;W", "5W"},
         {"EditRoute", "txtLatitude", "4 5\u0130s", "45s"},
+        {"EditRoute", "txtLongitude", "4-1,5e", "4-1.5e"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Dialog) + " " + c.Box + " " + c.Keys.toStdString());
@@ -579,6 +583,10 @@ TEST_F(WaypointDialogTest, KeyFiltersDropWhatABoxDoesNotTake)
     // Enter in a filtered box runs Insert: the empty number is reported.
     auto dialog = std::make_unique<TfrmNewLibWp>(plan, owner);
     Open(dialog);
+    // Pasted text reads its comma as typed keys do.
+    auto* longitude = dialog->findChild<QLineEdit*>("txtLongitude");
+    longitude->insert("122-12,35W");
+    EXPECT_EQ(longitude->text(), "122-12.35W");
     platform.Messages.clear();
     auto* latitude = dialog->findChild<QLineEdit*>("txtLatitude");
     latitude->setFocus();
