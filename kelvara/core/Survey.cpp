@@ -585,7 +585,9 @@ std::string ShipPathOf(const std::string& dataBase, const std::string& dataFolde
 
 namespace {
 
-// The ship file of an automatic survey, present: "Can't find file: " when it is gone.
+// The ship file of an automatic survey, present and a regular file: "Can't find file: "
+// when it is gone, "Not a regular file: " for a folder, FIFO or device in its place (which
+// is never opened: reading a FIFO would wait for a writer).
 std::string ExistingShipFile(const std::string& dataBase, const std::string& dataFolder)
 {
     const std::string path = ShipPathOf(dataBase, dataFolder);
@@ -593,6 +595,8 @@ std::string ExistingShipFile(const std::string& dataBase, const std::string& dat
     const std::filesystem::file_status st = std::filesystem::status(path, ec);
     if (!std::filesystem::exists(st))
         throw shell::Error("Can't find file: " + path);
+    if (!std::filesystem::is_regular_file(st))
+        throw shell::Error("Not a regular file: " + path);
     return path;
 }
 

@@ -174,7 +174,8 @@ std::string ShipPathOf(const std::string& dataBase, const std::string& dataFolde
 
 // The main window's Open, without its dialogs: reads the header (the reader's own error
 // for an unreadable file, "Unable to load the file: " + path for an empty one, "Can't
-// find file: " + ship path when the ship file of an automatic survey is gone, the
+// find file: " + ship path when the ship file of an automatic survey is gone, "Not a
+// regular file: " + ship path when a folder, FIFO or device stands in its place, the
 // refusal of ShipPathOf for a `DataBase` that is not a plain file name), then
 // creates the survey, OpenVoyage and InitOpen ("Can't load file: " + path for any
 // failure there, also for a file that is not a Kelvara survey). It does not calculate:

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/stat.h>
+
 using kelvara::TPerpCorrection;
 using kelvara::TProgramState;
 using kelvara::TSurvey;
@@ -262,6 +264,28 @@ TEST(SurveyFile, ShipNamesThatLeaveTheDataFolderAreRefused)
             EXPECT_EQ(s->PathToDB, temp.Data() + c.dataBase);
         } catch (const shell::Error& e) {
             EXPECT_EQ(e.what(), c.message);
+        }
+    }
+}
+
+// A folder, FIFO or other file that is not a regular file where the ship file should be is
+// named as such, never taken for a missing file, and never opened (a FIFO would block).
+TEST(SurveyFile, ShipThatIsNoRegularFileIsNamedSo)
+{
+    TTempFolder temp;
+    const std::string ship = temp.Data() + "WorkedExample.xml";
+    for (const char* kind : {"folder", "fifo"}) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove_all(ship);
+        if (std::string(kind) == "folder")
+            std::filesystem::create_directory(ship);
+        else
+            ASSERT_EQ(mkfifo(ship.c_str(), 0600), 0);
+        try {
+            kelvara::OpenSurveyDocument(DataPath("WorkedExample.kvx"), temp.Data());
+            ADD_FAILURE() << "opened";
+        } catch (const shell::Error& e) {
+            EXPECT_EQ(e.what(), "Not a regular file: " + ship);
         }
     }
 }
