@@ -11,6 +11,7 @@
 #include "shell/core/Xml.h"
 
 #include <cmath>
+#include <filesystem>
 #include <initializer_list>
 
 namespace kelvara {
@@ -227,6 +228,10 @@ void TSurvey::InitNew()
 void TSurvey::InitOpen()
 {
     if (IsAuto()) {
+        // PathToDB is the Data folder joined with the file's `DataBase`: a name with a
+        // folder part of its own would reach outside the Data folder.
+        const bool inData = PathToDB.compare(0, DataFolder.size(), DataFolder) == 0;
+        ShipPathOf(inData ? PathToDB.substr(DataFolder.size()) : PathToDB, DataFolder);
         auto dm = std::make_unique<TDM>();
         dm->FillAllTables(PathToDB);
         DM = std::move(dm);
@@ -239,6 +244,23 @@ void TSurvey::InitOpen()
         }
         CreateEngineFromDM();
     }
+    CalcBallastWeights();
+}
+
+void TSurvey::InitOpenWithShip(const std::string& shipFileName)
+{
+    if (!IsAuto())
+        throw shell::Error("Unknown survey");
+    const std::string path = ShipPathOf(shipFileName, DataFolder);
+    auto dm = std::make_unique<TDM>();
+    dm->FillAllTables(path);
+    DM = std::move(dm);
+    PathToDB = path;
+    // The ship's own particulars and options: the survey is computed with this ship's
+    // table, so its length, light ship and units must be the ship's too.
+    TakeShipParticulars();
+    TakeShipOptions(true);
+    CreateEngineFromDM();
     CalcBallastWeights();
 }
 
@@ -540,6 +562,46 @@ void TSurvey::OpenVoyage(const shell::TXmlDocument& doc)
 // ---------------------------------------------------------------------------------------
 // Open
 
+bool IsPlainFileName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    if (name.find_first_of("/\\") != std::string::npos)
+        return false;
+    // "C:Ship.xml" names a file in the current folder of drive C on Windows.
+    const bool drive = name.size() >= 2 && name[1] == ':' &&
+                       ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+    return !drive;
+}
+
+std::string ShipPathOf(const std::string& dataBase, const std::string& dataFolder)
+{
+    if (!IsPlainFileName(dataBase))
+        throw shell::Error("The survey's ship file \"" + dataBase +
+                           "\" is not a file name of the Data folder: a survey reads its ship from the Data "
+                           "folder only.");
+    return dataFolder + dataBase;
+}
+
+namespace {
+
+// The ship file of an automatic survey, present and a regular file: "Can't find file: "
+// when it is gone, "Not a regular file: " for a folder, FIFO or device in its place (which
+// is never opened: reading a FIFO would wait for a writer).
+std::string ExistingShipFile(const std::string& dataBase, const std::string& dataFolder)
+{
+    const std::string path = ShipPathOf(dataBase, dataFolder);
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(st))
+        throw shell::Error("Can't find file: " + path);
+    if (!std::filesystem::is_regular_file(st))
+        throw shell::Error("Not a regular file: " + path);
+    return path;
+}
+
+} // namespace
+
 TSurveyHeader ReadSurveyHeader(const shell::TXmlDocument& doc)
 {
     shell::TXmlNode root = doc.RequireRoot();
@@ -565,11 +627,8 @@ std::unique_ptr<TSurvey> OpenSurveyDocument(const shell::TXmlDocument& doc, cons
 {
     const std::string& fileName = doc.FileName();
     TSurveyHeader h = ReadSurveyHeader(doc);
-    if (h.CalcMethod == 3 || h.CalcMethod == 4) {
-        std::string shipPath = dataFolder + h.DataBase;
-        if (!shell::FileExists(shipPath))
-            throw shell::Error("Can't find file: " + shipPath);
-    }
+    if (h.CalcMethod == 3 || h.CalcMethod == 4)
+        ExistingShipFile(h.DataBase, dataFolder);
     try {
         // Not a survey of this program, or of no kind it knows: nothing to build a form for.
         if (h.Contents != "Kelvara" || h.CalcMethod < 1 || h.CalcMethod > 4)
@@ -584,6 +643,54 @@ std::unique_ptr<TSurvey> OpenSurveyDocument(const shell::TXmlDocument& doc, cons
     } catch (const std::exception& e) {
         throw shell::Error("Can't load file: " + fileName, e.what());
     }
+}
+
+bool OnlyTheShipFailed(const shell::TXmlDocument& doc, const std::string& dataFolder, std::string& shipFileName)
+{
+    std::string dataBase;
+    try {
+        const TSurveyHeader h = ReadSurveyHeader(doc);
+        if (h.Contents != "Kelvara" || (h.CalcMethod != 3 && h.CalcMethod != 4) || !IsPlainFileName(h.DataBase))
+            return false;
+        TSurvey survey(static_cast<TProgramState>(h.CalcMethod));
+        survey.DataFolder = dataFolder;
+        survey.OpenVoyage(doc);
+        dataBase = h.DataBase;
+    } catch (const std::exception&) {
+        return false; // the survey itself does not read: another ship would not help
+    }
+    try {
+        TDM ship;
+        ship.FillAllTables(ExistingShipFile(dataBase, dataFolder));
+    } catch (const std::exception&) {
+        shipFileName = dataBase;
+        return true;
+    }
+    return false;
+}
+
+std::unique_ptr<TSurvey> OpenSurveyWithShip(const shell::TXmlDocument& doc, const std::string& dataFolder,
+                                            const std::string& shipFileName, TNotifier notify, TSetDirty setDirty)
+{
+    const TSurveyHeader h = ReadSurveyHeader(doc);
+    auto survey = std::make_unique<TSurvey>(static_cast<TProgramState>(h.CalcMethod));
+    survey->DataFolder = dataFolder;
+    survey->Notify = std::move(notify);
+    survey->SetDirty = std::move(setDirty);
+    try {
+        if (h.Contents != "Kelvara" || (h.CalcMethod != 3 && h.CalcMethod != 4))
+            throw shell::Error("Unknown survey");
+        survey->OpenVoyage(doc);
+    } catch (const std::exception& e) {
+        throw shell::Error("Can't load file: " + doc.FileName(), e.what());
+    }
+    const std::string shipPath = ExistingShipFile(shipFileName, dataFolder);
+    try {
+        survey->InitOpenWithShip(shipFileName);
+    } catch (const std::exception& e) {
+        throw shell::Error("Can't load file: " + shipPath, e.what());
+    }
+    return survey;
 }
 
 } // namespace kelvara

@@ -118,7 +118,12 @@ public:
     void InitNew();
     // After OpenVoyage. Automatic metric keeps the particulars and options of the file;
     // automatic imperial takes them from the ship database. Manual: nothing to do.
+    // Throws shell::Error when the ship file is not a plain file name in DataFolder.
     void InitOpen();
+    // After OpenVoyage, in place of InitOpen: the survey of an automatic kind takes another
+    // ship of the Data folder (shipFileName, a plain file name): its particulars, options
+    // and engine; the survey's readings and ballast rows stay as read.
+    void InitOpenWithShip(const std::string& shipFileName);
     // Recomputes both surveys. A step whose inputs are incomplete (or that would divide
     // by zero) stops the chain; what it and the steps after it compute is cleared (0, an
     // empty hull state), constant and cargo with them, so no figure of earlier inputs
@@ -160,9 +165,18 @@ struct TSurveyHeader {
     std::string DataBase; // automatic surveys only
 };
 
+// Whether name names a file directly inside a folder: not empty, no folder part ("/" or
+// "\"), not "." or "..", no drive ("C:"). A survey refers to its ship by such a name.
+bool IsPlainFileName(const std::string& name);
+// The ship file of an automatic survey: dataFolder + dataBase. Throws shell::Error when
+// dataBase is not a plain file name, since a survey reads ships from the Data folder only.
+std::string ShipPathOf(const std::string& dataBase, const std::string& dataFolder);
+
 // The main window's Open, without its dialogs: reads the header (the reader's own error
 // for an unreadable file, "Unable to load the file: " + path for an empty one, "Can't
-// find file: " + ship path when the ship file of an automatic survey is gone), then
+// find file: " + ship path when the ship file of an automatic survey is gone, "Not a
+// regular file: " + ship path when a folder, FIFO or device stands in its place, the
+// refusal of ShipPathOf for a `DataBase` that is not a plain file name), then
 // creates the survey, OpenVoyage and InitOpen ("Can't load file: " + path for any
 // failure there, also for a file that is not a Kelvara survey). It does not calculate:
 // the caller connects its callbacks and calls CalculateAll. The document is parsed once,
@@ -173,5 +187,18 @@ std::unique_ptr<TSurvey> OpenSurveyDocument(const shell::TXmlDocument& doc, cons
                                             TNotifier notify = {}, TSetDirty setDirty = {});
 std::unique_ptr<TSurvey> OpenSurveyDocument(const std::string& fileName, const std::string& dataFolder,
                                             TNotifier notify = {}, TSetDirty setDirty = {});
+
+// After OpenSurveyDocument failed: true when the file is an automatic survey that reads
+// and only its ship stood in the way (missing, not a regular file, or not loadable), so
+// that another ship of the Data folder can take its place. The ship's file name is then
+// put in shipFileName.
+bool OnlyTheShipFailed(const shell::TXmlDocument& doc, const std::string& dataFolder, std::string& shipFileName);
+// Opens an automatic survey as OpenSurveyDocument does, but with the ship shipFileName of
+// the Data folder in place of the one it names (InitOpenWithShip). Throws shell::Error:
+// "Can't load file: " + the survey's path when the survey does not read, "Can't load
+// file: " + the ship's path when that ship does not.
+std::unique_ptr<TSurvey> OpenSurveyWithShip(const shell::TXmlDocument& doc, const std::string& dataFolder,
+                                            const std::string& shipFileName, TNotifier notify = {},
+                                            TSetDirty setDirty = {});
 
 } // namespace kelvara

@@ -20,7 +20,8 @@
 
 namespace kelvara {
 
-TfrmManager::TfrmManager(const std::string& dataFolder, QWidget* parent) : QDialog(parent), dataFolder_(dataFolder)
+TfrmManager::TfrmManager(const std::string& dataFolder, QWidget* parent, std::string openShip)
+    : QDialog(parent), dataFolder_(dataFolder), openShip_(std::move(openShip))
 {
     setWindowTitle("Ship Manager");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -94,16 +95,25 @@ std::string TfrmManager::Selected() const
 
 void TfrmManager::btnNewShipClick()
 {
-    // A ship made here is listed the next time the manager opens.
     TfrmWizard wizard(dataFolder_, this);
-    wizard.exec();
+    if (wizard.exec() != QDialog::Accepted || wizard.ShipFile().empty())
+        return;
+    // The new ship is listed and selected at once (a ship it replaced is listed already).
+    const std::string name = std::filesystem::path(wizard.ShipFile()).filename().string();
+    if (std::find(AList.begin(), AList.end(), name) == AList.end())
+        AList.insert(std::upper_bound(AList.begin(), AList.end(), name, ShipFileNameLess), name);
+    ShowList();
+    lbShips->setCurrentRow(static_cast<int>(std::find(AList.begin(), AList.end(), name) - AList.begin()));
 }
 
 void TfrmManager::btnShipTablesClick()
 {
     const std::string name = Selected();
-    if (name.empty())
+    if (name.empty()) {
+        shell::Platform().MessageBox("", "Please select the ship to edit.", shell::TMsgType::Information,
+                                     shell::TMsgButtons::OK);
         return;
+    }
     TfrmShipTables editor(this, dataFolder_ + name);
     if (editor.Loaded())
         editor.exec();
@@ -145,10 +155,17 @@ void TfrmManager::btnAddClick()
 void TfrmManager::btnDeleteClick()
 {
     const std::string name = Selected();
-    if (name.empty())
+    if (name.empty()) {
+        shell::Platform().MessageBox("", "Please select the ship to delete.", shell::TMsgType::Information,
+                                     shell::TMsgButtons::OK);
         return;
-    if (shell::Platform().MessageBox("", "Delete selected ship?", shell::TMsgType::Confirmation,
-                                     shell::TMsgButtons::OKCancel) != shell::TMsgResult::OK)
+    }
+    std::string question = "Delete selected ship?";
+    if (name == openShip_)
+        question += "\n\rThe survey open in the window uses this ship.";
+    // Enter keeps the ship: only a deliberate OK deletes it.
+    if (shell::Platform().MessageBox("", question, shell::TMsgType::Confirmation, shell::TMsgButtons::OKCancel,
+                                     shell::TMsgResult::Cancel) != shell::TMsgResult::OK)
         return;
     // A file that stays (no permission, a folder of that name) is said so and stays
     // listed, rather than vanishing from the list until the manager opens again.

@@ -16,8 +16,9 @@ class TfrmManager : public QDialog {
 public:
     // Lists the ship files of dataFolder (ending in "/"), sorted by name without regard to
     // case. Files that cannot be read are named in one message and left out; the others
-    // are listed.
-    explicit TfrmManager(const std::string& dataFolder, QWidget* parent = nullptr);
+    // are listed. openShip: the file name of the ship the survey open in the main window
+    // uses (empty when none), named in the question before it is deleted.
+    explicit TfrmManager(const std::string& dataFolder, QWidget* parent = nullptr, std::string openShip = {});
 
     // The file names shown, in list order.
     const std::vector<std::string>& Ships() const { return AList; }
@@ -32,6 +33,7 @@ private:
     std::string Selected() const;
 
     std::string dataFolder_;
+    std::string openShip_;
     std::vector<std::string> AList;
     QListWidget* lbShips = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "FormShipTables.h"
 
+#include "kelvara/ui/ShipGrid.h"
+
 #include "shell/ui/Platform.h"
 #include "shell/ui/Utils.h"
 
@@ -56,13 +58,38 @@ TfrmShipTables::TfrmShipTables(QWidget* AOwner, const std::string& AShipName)
     }
     particulars_ = ParticularsOf(dm_);
     ShowShip();
+    savedText_ = ShipText();
     pcShipTables->setCurrentWidget(options);
+}
+
+std::string TfrmShipTables::ShipText() const
+{
+    TDM ship = dm_;
+    kelvara::StoreParticulars(ship, particulars_, ShipShape(), MctType(), LcfType());
+    return ship.SaveAllTablesToString();
+}
+
+bool TfrmShipTables::HasUnsavedEdits() const
+{
+    // A grid row still in edit is an edit too, though the table does not hold it yet.
+    return HydrostaticModel()->EditRow() >= 0 || BallastModel()->EditRow() >= 0 || ShipText() != savedText_;
+}
+
+void TfrmShipTables::reject()
+{
+    if (loaded_ && HasUnsavedEdits() &&
+        shell::Platform().MessageBox("", "The changes to the ship tables are not saved. Discard them?",
+                                     shell::TMsgType::Confirmation, shell::TMsgButtons::YesNo,
+                                     shell::TMsgResult::No) != shell::TMsgResult::Yes)
+        return;
+    TShipDialog::reject();
 }
 
 bool TfrmShipTables::Save()
 {
     StoreParticulars();
     dm_.SaveAllTables(MPathToShip);
+    savedText_ = ShipText();
     shell::Platform().MessageBox("", "The ship \"" + particulars_.ShipName + "\" was successfully updated.",
                                  shell::TMsgType::Information, shell::TMsgButtons::OK);
     return true;

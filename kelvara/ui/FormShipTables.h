@@ -23,11 +23,21 @@ public:
 
     const std::string MPathToShip;
 
+    // Cancel, Escape and the close box: edits not saved are thrown away only after the
+    // user has said so.
+    void reject() override;
+    // Whether anything shown differs from the ship file as loaded (or last saved).
+    bool HasUnsavedEdits() const;
+
 protected:
     bool Save() override;
 
 private:
+    // The ship file as the dialog would write it now.
+    std::string ShipText() const;
+
     bool loaded_ = false;
+    std::string savedText_;
     QTabWidget* pcShipTables = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "FormWizard.h"
 
+#include "shell/core/Utils.h"
 #include "shell/ui/Platform.h"
 
 #include <QLabel>
@@ -8,6 +9,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <filesystem>
+#include <system_error>
 
 // The pictures live in the static library's resources, which are registered by name
 // outside any namespace.
@@ -164,8 +168,17 @@ bool TfrmWizard::Save()
         shell::Platform().MessageBox("", problem, shell::TMsgType::Error, shell::TMsgButtons::OK);
         return false;
     }
-    StoreParticulars();
     const std::string path = NewShipFilePath(dataFolder_, particulars_.ShipName);
+    // Every survey of a ship reads its tables from this file: replacing it is the user's
+    // decision, and Enter keeps the old ship.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec) &&
+        shell::Platform().MessageBox("", "A ship named \"" + shell::Trim(particulars_.ShipName) +
+                                             "\" exists. Replace it?",
+                                     shell::TMsgType::Confirmation, shell::TMsgButtons::YesNo,
+                                     shell::TMsgResult::No) != shell::TMsgResult::Yes)
+        return false;
+    StoreParticulars();
     dm_.SaveAllTables(path);
     shipFile_ = path;
     shell::Platform().MessageBox("", "New ship \"" + particulars_.ShipName + "\" was created successfully.",

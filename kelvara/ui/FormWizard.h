@@ -1,7 +1,8 @@
 #pragma once
 // The new-ship wizard: a picture strip, pages with their tabs on the left, sample rows in
 // both tables. OK checks the values and writes the ship file named after the ship into
-// the Data folder (replacing a file of that name); the dialog then closes with OK.
+// the Data folder, replacing a ship of that name only when the user says so; the dialog
+// then closes with OK.
 
 #include "kelvara/ui/ShipDialog.h"
 

@@ -1,6 +1,7 @@
 #include "KelvaraProgram.h"
 
 #include "kelvara/core/Program.h"
+#include "kelvara/core/ShipList.h"
 #include "kelvara/core/Survey.h"
 #include "kelvara/ui/FormAutoImperial.h"
 #include "kelvara/ui/FormAutoMetric.h"
@@ -11,8 +12,11 @@
 #include "kelvara/ui/FormManualProperties.h"
 #include "kelvara/ui/FormNewAuto.h"
 #include "kelvara/ui/FormNewManual.h"
+#include "kelvara/ui/FormPickShip.h"
+#include "shell/core/Utils.h"
 #include "shell/ui/Platform.h"
 
+#include <algorithm>
 #include <tuple>
 
 namespace kelvara {
@@ -85,15 +89,25 @@ public:
 
     // The survey is opened by the same function as kelvara-cli's, which names a ship file
     // that is gone ("Can't find file: ") and refuses a file that is no survey ("Can't load
-    // file: "); then the form of its kind is set up over it.
+    // file: "); then the form of its kind is set up over it. A survey that reads but whose
+    // ship cannot be used may be opened with another ship of the Data folder instead; it
+    // then shows changed, since saving it writes the new ship's name.
     std::unique_ptr<shell::TDocumentForm> OpenForm(shell::TfrmMain& main, const shell::TXmlDocument& xml,
                                                    const std::string&, int& kind) override
     {
+        const std::string dataFolder = DataFolder(main.Folders());
         std::unique_ptr<TSurvey> survey;
+        bool otherShip = false;
         try {
-            survey = OpenSurveyDocument(xml, DataFolder(main.Folders()));
+            survey = OpenSurveyDocument(xml, dataFolder);
         } catch (const shell::Error& e) {
-            throw shell::TOpenRefused(e.what());
+            std::string shipFile;
+            if (!OnlyTheShipFailed(xml, dataFolder, shipFile))
+                throw shell::TOpenRefused(e.what());
+            survey = OpenWithAnotherShip(main, xml, e, shipFile);
+            if (!survey)
+                return nullptr;
+            otherShip = true;
         }
         const TProgramState state = survey->MState;
         const bool manual = survey->IsManual();
@@ -107,8 +121,33 @@ public:
         else
             form->SetTextBoxes(s.PerpCorrection, false, s.IsListCorrection);
         form->InitOpen();
+        form->SetChangedWhenOpened(otherShip);
         kind = static_cast<int>(state);
         return form;
+    }
+
+    // The survey's own ship cannot be used: after the message that says why, the ships of
+    // the Data folder in the survey's units are offered in its place. None when there is
+    // no such ship or the user cancels.
+    std::unique_ptr<TSurvey> OpenWithAnotherShip(shell::TfrmMain& main, const shell::TXmlDocument& xml,
+                                                 const shell::Error& failure, const std::string& shipFile)
+    {
+        const std::string dataFolder = DataFolder(main.Folders());
+        const bool metric = IsMetricState(static_cast<TProgramState>(ReadSurveyHeader(xml).CalcMethod));
+        std::vector<std::string> ships = ListShips(dataFolder).FileNames(metric ? TShipUnits::Metric
+                                                                                : TShipUnits::Imperial);
+        ships.erase(std::remove(ships.begin(), ships.end(), shipFile), ships.end());
+        shell::Platform().MessageBox("Error", failure.what(), shell::TMsgType::Error, shell::TMsgButtons::OK);
+        if (ships.empty())
+            return nullptr;
+        TfrmPickShip picker(ships, shipFile, &main);
+        if (picker.exec() != QDialog::Accepted || picker.Chosen().empty())
+            return nullptr;
+        try {
+            return OpenSurveyWithShip(xml, dataFolder, picker.Chosen());
+        } catch (const shell::Error& e) {
+            throw shell::TOpenRefused(e.what());
+        }
     }
 
     void ShowDocumentStatus(shell::TfrmMain& main) override
@@ -125,8 +164,13 @@ public:
 
     void ExecuteCommand(shell::TfrmMain& main, const QString& id) override
     {
-        if (id == "ShipManager")
-            TfrmManager(DataFolder(main.Folders()), &main).exec();
+        if (id == "ShipManager") {
+            // The manager warns before it deletes the ship of the survey open here.
+            std::string openShip;
+            if (main.frmBase() && SurveyForm(main)->Survey().IsAuto())
+                openShip = shell::ExtractFileName(SurveyForm(main)->Survey().PathToDB);
+            TfrmManager(DataFolder(main.Folders()), &main, openShip).exec();
+        }
         else if (id == "Properties" && main.frmBase())
             Properties(main);
     }

@@ -30,9 +30,18 @@ public:
     virtual void PreviewReport() {}
     virtual void PrintReport() {}
 
+    // Set while opening when the document shown is not what its file holds (a survey
+    // given another ship in place of one that cannot be read): the main window then
+    // shows it changed from the start, so that closing asks before the change is lost.
+    bool ChangedWhenOpened() const { return changedWhenOpened_; }
+    void SetChangedWhenOpened(bool changed) { changedWhenOpened_ = changed; }
+
 signals:
     // The user changed the document; the main window marks it changed.
     void Changed();
+
+private:
+    bool changedWhenOpened_ = false;
 };
 
 } // namespace shell

@@ -678,7 +678,7 @@ void TfrmMain::LoadDocument(const std::string& fileName)
     auto finish = [&] {
         if (description_.CalculateShowsStatus)
             SetStatusText(0, "Ready...");
-        SetDirty(false);
+        SetDirty(frmBase_->ChangedWhenOpened());
         SetFileName(fileName);
     };
     if (description_.CalculateShowsStatus)

@@ -63,7 +63,7 @@ std::string DisplayText(const std::string& text)
 }
 
 TMsgResult TQtPlatform::MessageBox(const std::string& caption, const std::string& text,
-                                   TMsgType type, TMsgButtons buttons)
+                                   TMsgType type, TMsgButtons buttons, TMsgResult defaultButton)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(caption.empty() ? QApplication::applicationDisplayName() : Q(caption));
@@ -82,6 +82,13 @@ TMsgResult TQtPlatform::MessageBox(const std::string& caption, const std::string
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     case TMsgButtons::OKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    }
+    switch (defaultButton) {
+    case TMsgResult::OK: box.setDefaultButton(QMessageBox::Ok); break;
+    case TMsgResult::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+    case TMsgResult::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+    case TMsgResult::No: box.setDefaultButton(QMessageBox::No); break;
+    case TMsgResult::None: break;
     }
     switch (box.exec()) {
     case QMessageBox::Ok: return TMsgResult::OK;
@@ -163,9 +170,9 @@ bool TQtPlatform::PageSetupDialog(QPrinter& printer)
 }
 
 TMsgResult TScriptedPlatform::MessageBox(const std::string& caption, const std::string& text,
-                                         TMsgType type, TMsgButtons buttons)
+                                         TMsgType type, TMsgButtons buttons, TMsgResult defaultButton)
 {
-    Messages.push_back({caption, text, type, buttons});
+    Messages.push_back({caption, text, type, buttons, defaultButton});
     if (Answers.empty())
         return buttons == TMsgButtons::OK ? TMsgResult::OK : TMsgResult::None;
     TMsgResult r = Answers.front();

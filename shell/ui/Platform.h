@@ -30,8 +30,11 @@ class IPlatform {
 public:
     virtual ~IPlatform() = default;
     // Shows a modal message box; caption empty means the application's title.
+    // defaultButton: the button Enter presses (a question whose Yes or OK destroys or
+    // replaces something makes the safe answer the default); None leaves the usual one.
     virtual TMsgResult MessageBox(const std::string& caption, const std::string& text,
-                                  TMsgType type, TMsgButtons buttons) = 0;
+                                  TMsgType type, TMsgButtons buttons,
+                                  TMsgResult defaultButton = TMsgResult::None) = 0;
     // Modal file dialogs; false when cancelled.
     virtual bool OpenFileDialog(const TFileDialogOptions& options, std::string& fileName) = 0;
     virtual bool SaveFileDialog(const TFileDialogOptions& options, std::string& fileName) = 0;
@@ -59,7 +62,7 @@ std::string DisplayText(const std::string& text);
 class TQtPlatform : public IPlatform {
 public:
     TMsgResult MessageBox(const std::string& caption, const std::string& text, TMsgType type,
-                          TMsgButtons buttons) override;
+                          TMsgButtons buttons, TMsgResult defaultButton = TMsgResult::None) override;
     bool OpenFileDialog(const TFileDialogOptions& options, std::string& fileName) override;
     bool SaveFileDialog(const TFileDialogOptions& options, std::string& fileName) override;
     bool ShellOpen(const std::string& target, int& code, std::string& reason) override;
@@ -75,6 +78,7 @@ public:
         std::string Text;
         TMsgType Type;
         TMsgButtons Buttons;
+        TMsgResult DefaultButton = TMsgResult::None;
     };
 
     std::deque<TMsgResult> Answers;           // next message box answers; OK/None when empty
@@ -93,7 +97,7 @@ public:
     std::vector<QPageLayout> PageSetups;
 
     TMsgResult MessageBox(const std::string& caption, const std::string& text, TMsgType type,
-                          TMsgButtons buttons) override;
+                          TMsgButtons buttons, TMsgResult defaultButton = TMsgResult::None) override;
     bool OpenFileDialog(const TFileDialogOptions& options, std::string& fileName) override;
     bool SaveFileDialog(const TFileDialogOptions& options, std::string& fileName) override;
     bool ShellOpen(const std::string& target, int& code, std::string& reason) override;

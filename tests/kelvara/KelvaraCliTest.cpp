@@ -104,6 +104,10 @@ TEST_F(KelvaraCli, Failures)
         {{"values", Data("MissingLightShip.kvx")}, 1,
          "error: Can't load file: " + Data("MissingLightShip.kvx") + "\nerror: Element 'LightShip' not found\n"},
         {{"values", Data("MissingShip.kvx")}, 1, "error: Can't find file: " + dataFolder_ + "Gone.xml\n"},
+        // Its path leads to the real ship, but a survey reads ships from the Data folder only.
+        {{"values", Data("ShipOutsideData.kvx")}, 1,
+         "error: The survey's ship file \"../Data/WorkedExample.xml\" is not a file name of the Data folder: a "
+         "survey reads its ship from the Data folder only.\n"},
         {{"values", Data("Empty.kvx")}, 1, "error: Unable to load the file: " + Data("Empty.kvx") + "\n"},
         {{"resave", Data("WorkedExample.kvx"), home_ + "/no/such/folder/out.kvx"}, 1,
          "error: Can't save file: " + home_ + "/no/such/folder/out.kvx\nerror: Cannot create file \"" + home_ +

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+
+#include <sys/stat.h>
 
 using kelvara::TPerpCorrection;
 using kelvara::TProgramState;
@@ -219,4 +222,70 @@ TEST(SurveyFile, ShipThatFailsToLoadFailsTheOpen)
     TTempFolder temp;
     temp.CopyShip("ShipMissingLBP.xml", "WorkedExample.xml");
     EXPECT_THROW(kelvara::OpenSurveyDocument(DataPath("WorkedExample.kvx"), temp.Data()), shell::Error);
+}
+
+// A survey names its ship by a file name of the Data folder. Any other `DataBase` is refused
+// before a file is looked at, also where the path would lead to a real ship.
+TEST(SurveyFile, ShipNamesThatLeaveTheDataFolderAreRefused)
+{
+    TTempFolder temp;
+    temp.CopyShip("WorkedExample.xml");
+    const std::string survey = ReadBytes(DataPath("WorkedExample.kvx"));
+    const std::string named = "<DataBase>WorkedExample.xml</DataBase>";
+    ASSERT_NE(survey.find(named), std::string::npos);
+    auto refused = [](const std::string& name) {
+        return "The survey's ship file \"" + name +
+               "\" is not a file name of the Data folder: a survey reads its ship from the Data folder only.";
+    };
+    struct Case {
+        std::string dataBase;
+        std::string message; // empty: the survey opens
+    } cases[] = {
+        {"WorkedExample.xml", ""},
+        {"Ship..xml", "Can't find file: " + temp.Data() + "Ship..xml"}, // dots inside a name are no folder
+        {"../Data/WorkedExample.xml", refused("../Data/WorkedExample.xml")},
+        {temp.Data() + "WorkedExample.xml", refused(temp.Data() + "WorkedExample.xml")},
+        {"..\\Data\\WorkedExample.xml", refused("..\\Data\\WorkedExample.xml")},
+        {"Sub/WorkedExample.xml", refused("Sub/WorkedExample.xml")},
+        {"C:WorkedExample.xml", refused("C:WorkedExample.xml")},
+        {"..", refused("..")},
+        {".", refused(".")},
+        {"", refused("")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dataBase);
+        std::string text = survey;
+        text.replace(text.find(named), named.size(), "<DataBase>" + c.dataBase + "</DataBase>");
+        const std::string file = temp.Path() + "/survey.kvx";
+        WriteText(file, text);
+        try {
+            auto s = kelvara::OpenSurveyDocument(file, temp.Data());
+            EXPECT_EQ(c.message, "") << "opened";
+            EXPECT_EQ(s->PathToDB, temp.Data() + c.dataBase);
+        } catch (const shell::Error& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
+}
+
+// A folder, FIFO or other file that is not a regular file where the ship file should be is
+// named as such, never taken for a missing file, and never opened (a FIFO would block).
+TEST(SurveyFile, ShipThatIsNoRegularFileIsNamedSo)
+{
+    TTempFolder temp;
+    const std::string ship = temp.Data() + "WorkedExample.xml";
+    for (const char* kind : {"folder", "fifo"}) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove_all(ship);
+        if (std::string(kind) == "folder")
+            std::filesystem::create_directory(ship);
+        else
+            ASSERT_EQ(mkfifo(ship.c_str(), 0600), 0);
+        try {
+            kelvara::OpenSurveyDocument(DataPath("WorkedExample.kvx"), temp.Data());
+            ADD_FAILURE() << "opened";
+        } catch (const shell::Error& e) {
+            EXPECT_EQ(e.what(), "Not a regular file: " + ship);
+        }
+    }
 }

@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -184,7 +185,7 @@ TEST_F(ShipDialogs, WizardOpensOnHelpWithSampleRowsAndMetricCaptions)
     EXPECT_DOUBLE_EQ(Find<shell::TNumberEdit>(&wizard, "txtDensity1")->value(), 1.025);
 }
 
-TEST_F(ShipDialogs, WizardWritesTrimmedNameAbsoluteValuesAndReplacesAShipOfThatName)
+TEST_F(ShipDialogs, WizardWritesTrimmedNameAbsoluteValuesAndReplacesAShipOfThatNameOnlyWhenTold)
 {
     std::ofstream(data_ + "Ocean Star.xml") << "an older ship";
     TfrmWizard wizard(data_);
@@ -193,11 +194,23 @@ TEST_F(ShipDialogs, WizardWritesTrimmedNameAbsoluteValuesAndReplacesAShipOfThatN
     Type(&wizard, "txtLightShip", 5000);
     Click(&wizard, "rbBoxShaped");
     Click(&wizard, "rbFromAmidships");
-    Click(&wizard, "btnOK");
 
+    // No (also the default) goes back to the wizard with nothing written; Yes replaces.
+    platform_.Answers = {TMsgResult::No, TMsgResult::Yes};
+    Click(&wizard, "btnOK");
     ASSERT_EQ(platform_.Messages.size(), 1u) << Texts(platform_.Messages);
-    EXPECT_EQ(platform_.Messages[0].Text, "New ship \"  Ocean Star  \" was created successfully.");
-    EXPECT_EQ(platform_.Messages[0].Type, TMsgType::Information);
+    EXPECT_EQ(platform_.Messages[0].Text, "A ship named \"Ocean Star\" exists. Replace it?");
+    EXPECT_EQ(platform_.Messages[0].Buttons, shell::TMsgButtons::YesNo);
+    EXPECT_EQ(platform_.Messages[0].DefaultButton, TMsgResult::No);
+    EXPECT_EQ(ReadBytes(data_ + "Ocean Star.xml"), "an older ship");
+    EXPECT_TRUE(wizard.ShipFile().empty());
+    EXPECT_EQ(Find<QLineEdit>(&wizard, "txtShipName")->text(), "  Ocean Star  ");
+
+    Click(&wizard, "btnOK");
+    ASSERT_EQ(platform_.Messages.size(), 3u) << Texts(platform_.Messages);
+    EXPECT_EQ(platform_.Messages[1].Text, platform_.Messages[0].Text);
+    EXPECT_EQ(platform_.Messages[2].Text, "New ship \"  Ocean Star  \" was created successfully.");
+    EXPECT_EQ(platform_.Messages[2].Type, TMsgType::Information);
     EXPECT_EQ(wizard.result(), QDialog::Accepted);
     EXPECT_EQ(wizard.ShipFile(), data_ + "Ocean Star.xml");
     EXPECT_EQ(ReadBytes(data_ + "Ocean Star.xml"), ReadBytes(Data("WizardShip.expected.xml")));
@@ -259,6 +272,7 @@ TEST_F(ShipDialogs, UnitSwitchSetsCaptionsHintsMctGroupAndTheMctTypeWritten)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.MctCaption + std::string(" after ") + std::to_string(c.Clicks.size()) + " clicks");
         platform_.Messages.clear();
+        fs::remove(data_ + "Units.xml"); // a new ship each time, not a replaced one
         TfrmWizard wizard(data_);
         for (const char* name : c.Clicks)
             Click(&wizard, name);
@@ -653,6 +667,7 @@ TEST_F(ShipDialogs, ManagerDeletesAfterConfirmationAndImports)
     manager.btnDeleteClick();
     EXPECT_EQ(platform_.Messages.back().Text, "Delete selected ship?");
     EXPECT_EQ(platform_.Messages.back().Buttons, shell::TMsgButtons::OKCancel);
+    EXPECT_EQ(platform_.Messages.back().DefaultButton, TMsgResult::Cancel);
     EXPECT_FALSE(fs::exists(data_ + "Bravo.xml"));
     EXPECT_EQ(manager.Ships(), std::vector<std::string>({"Alpha.xml"}));
 
@@ -686,14 +701,79 @@ TEST_F(ShipDialogs, ManagerDeletesAfterConfirmationAndImports)
     EXPECT_FALSE(fs::exists(data_ + "Unknown.xml"));
 }
 
-TEST_F(ShipDialogs, ManagerWithoutSelectionDoesNothing)
+TEST_F(ShipDialogs, ManagerWithoutSelectionSaysSo)
 {
     WriteShip("Alpha.xml", 0);
     TfrmManager manager(data_);
     manager.btnDeleteClick();
     manager.btnShipTablesClick();
-    EXPECT_TRUE(platform_.Messages.empty());
+    ASSERT_EQ(platform_.Messages.size(), 2u) << Texts(platform_.Messages);
+    EXPECT_EQ(platform_.Messages[0].Text, "Please select the ship to delete.");
+    EXPECT_EQ(platform_.Messages[1].Text, "Please select the ship to edit.");
     EXPECT_TRUE(fs::exists(data_ + "Alpha.xml"));
+}
+
+TEST_F(ShipDialogs, ManagerListsAShipMadeInTheWizardAtOnce)
+{
+    WriteShip("Bravo.xml", 0);
+    TfrmManager manager(data_);
+    QTimer::singleShot(0, &manager, [&] {
+        if (auto* wizard = qobject_cast<TfrmWizard*>(QApplication::activeModalWidget())) {
+            Type(wizard, "txtShipName", "Alpha");
+            Type(wizard, "txtLBP", 120);
+            Type(wizard, "txtLightShip", 5000);
+            Click(wizard, "btnOK");
+        }
+    });
+    manager.btnNewShipClick();
+    EXPECT_EQ(manager.Ships(), std::vector<std::string>({"Alpha.xml", "Bravo.xml"}));
+    auto* list = Find<QListWidget>(&manager, "lbShips");
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentItem()->text(), "Alpha.xml");
+}
+
+// Escape (as Cancel and the close box) throws edits away only when the user says so; a
+// ship shown as loaded closes without a question.
+TEST_F(ShipDialogs, EditorAsksBeforeEscapeDiscardsEdits)
+{
+    const std::string path = WriteShip("Alpha.xml", 0);
+    const std::string before = ReadBytes(path);
+    struct TCase {
+        const char* What;
+        std::function<void(TfrmShipTables&)> Edit; // none: nothing edited
+    } cases[] = {
+        {"nothing", {}},
+        {"L.B.P", [](TfrmShipTables& e) { Type(&e, "txtLBP", 101.5); }},
+        {"ship name", [](TfrmShipTables& e) { Type(&e, "txtShipName", "Renamed"); }},
+        {"units", [](TfrmShipTables& e) { Click(&e, "rbImperial"); }},
+        {"hydrostatic cell", [](TfrmShipTables& e) { Edit(e.HydrostaticModel(), 0, "colTPC", 99.5); }},
+        {"tank row in edit", [](TfrmShipTables& e) {
+             Edit(e.BallastModel(), e.BallastModel()->NewRowLine(), "colTank", "New tank");
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        platform_.Messages.clear();
+        TfrmShipTables editor(nullptr, path);
+        int rejected = 0;
+        QObject::connect(&editor, &QDialog::rejected, [&] { ++rejected; });
+        if (c.Edit)
+            c.Edit(editor);
+        platform_.Answers = {TMsgResult::No, TMsgResult::Yes};
+        QTest::keyClick(&editor, Qt::Key_Escape);
+        if (!c.Edit) {
+            EXPECT_TRUE(platform_.Messages.empty()) << Texts(platform_.Messages);
+            EXPECT_EQ(rejected, 1);
+            continue;
+        }
+        ASSERT_EQ(platform_.Messages.size(), 1u) << Texts(platform_.Messages);
+        EXPECT_EQ(platform_.Messages[0].Text, "The changes to the ship tables are not saved. Discard them?");
+        EXPECT_EQ(platform_.Messages[0].DefaultButton, TMsgResult::No);
+        EXPECT_EQ(rejected, 0);
+        QTest::keyClick(&editor, Qt::Key_Escape);
+        EXPECT_EQ(rejected, 1);
+        EXPECT_EQ(ReadBytes(path), before);
+    }
 }
 
 TEST_F(ShipDialogs, ShipManagerCommandOpensTheManagerOverTheDataFolder)

@@ -11,7 +11,9 @@
 #include "kelvara/ui/FormAutoImperial.h"
 #include "kelvara/ui/FormAutoMetric.h"
 #include "kelvara/ui/FormManualImperial.h"
+#include "kelvara/ui/FormManager.h"
 #include "kelvara/ui/FormManualMetric.h"
+#include "kelvara/ui/FormPickShip.h"
 #include "kelvara/ui/HullSketch.h"
 #include "kelvara/ui/KelvaraProgram.h"
 #include "shell/ui/FormMain.h"
@@ -22,8 +24,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -578,6 +583,84 @@ TEST_F(SurveyFormTest, SurveyWithItsShipGone)
     EXPECT_EQ(platform.Messages[0].Type, shell::TMsgType::Error);
     EXPECT_EQ(Caption(), "Kelvara");
     EXPECT_EQ(main->StatusText(1), "");
+}
+
+// The survey whose ship is gone may take another ship of its units from the Data folder:
+// it opens changed and is saved naming that ship. Cancel leaves nothing open.
+TEST_F(SurveyFormTest, SurveyWithItsShipGoneOpensWithAShipPicked)
+{
+    const std::string file = OpenExample(TProgramState::psAutoMetric);
+    main->SetDirty(false);
+    main->ExecuteCommand("Close");
+    TDM sister;
+    sister.FillAllTables(data + "WorkedExample.xml");
+    sister.tblParticulars.front().ShipName = "Sister";
+    sister.tblParticulars.front().LBP = 101;
+    sister.SaveAllTables(data + "Sister.xml");
+    fs::remove(data + "WorkedExample.xml");
+
+    for (bool pick : {false, true}) {
+        SCOPED_TRACE(pick ? "picked" : "cancelled");
+        platform.Messages.clear();
+        std::vector<std::string> offered;
+        QTimer::singleShot(0, main.get(), [&] {
+            auto* picker = qobject_cast<TfrmPickShip*>(QApplication::activeModalWidget());
+            if (!picker)
+                return;
+            auto* list = picker->findChild<QListWidget*>("lbShips");
+            for (int i = 0; i < list->count(); ++i)
+                offered.push_back(list->item(i)->text().toStdString());
+            if (pick)
+                picker->findChild<QPushButton*>("btnOK")->click();
+            else
+                picker->reject();
+        });
+        main->OpenFile(file);
+        ASSERT_EQ(platform.Messages.size(), 1u);
+        EXPECT_EQ(platform.Messages[0].Text, "Can't find file: " + data + "WorkedExample.xml");
+        EXPECT_EQ(offered, std::vector<std::string>({"Sister.xml"})); // the imperial ship is not offered
+        if (!pick) {
+            EXPECT_EQ(main->frmBase(), nullptr);
+            EXPECT_EQ(Caption(), "Kelvara");
+            continue;
+        }
+        ASSERT_NE(Form(), nullptr);
+        EXPECT_EQ(Caption(), "Kelvara - auto-metric.kvx*");
+        EXPECT_EQ(Form()->Survey().PathToDB, data + "Sister.xml");
+        EXPECT_EQ(Shown("txtShipName"), "Sister");
+        EXPECT_EQ(Shown("txtLBP"), "101.000 m");
+        EXPECT_NE(Form()->Survey().Survey1.Displ, 0); // computed with the ship's table
+        main->ExecuteCommand("Save");
+        EXPECT_EQ(Caption(), "Kelvara - auto-metric.kvx");
+        EXPECT_NE(ReadBytes(file).find("<DataBase>Sister.xml</DataBase>"), std::string::npos);
+    }
+}
+
+// Deleting the ship of the open survey from the ship manager says so; Enter keeps it.
+TEST_F(SurveyFormTest, ShipManagerNamesTheOpenSurveysShipBeforeDeletingIt)
+{
+    OpenExample(TProgramState::psAutoMetric);
+    for (const char* ship : {"ImperialExample.xml", "WorkedExample.xml"}) {
+        SCOPED_TRACE(ship);
+        platform.Messages.clear();
+        platform.Answers = {TMsgResult::Cancel};
+        QTimer::singleShot(0, main.get(), [&] {
+            if (auto* manager = qobject_cast<TfrmManager*>(QApplication::activeModalWidget())) {
+                auto* list = manager->findChild<QListWidget*>("lbShips");
+                list->setCurrentItem(list->findItems(ship, Qt::MatchExactly).value(0));
+                manager->btnDeleteClick();
+                manager->reject();
+            }
+        });
+        main->ExecuteCommand("ShipManager");
+        ASSERT_EQ(platform.Messages.size(), 1u);
+        const std::string note = std::string(ship) == "WorkedExample.xml"
+                                     ? "\n\rThe survey open in the window uses this ship."
+                                     : "";
+        EXPECT_EQ(platform.Messages[0].Text, "Delete selected ship?" + note);
+        EXPECT_EQ(platform.Messages[0].DefaultButton, TMsgResult::Cancel);
+        EXPECT_TRUE(fs::exists(data + ship));
+    }
 }
 
 TEST_F(SurveyFormTest, ReportExportedIsTheCommandLinesReport)
