@@ -1,5 +1,6 @@
 #include "FormShipTables.h"
 
+#include "shell/ui/FormMain.h"
 #include "shell/ui/Platform.h"
 #include "shell/ui/Utils.h"
 
@@ -49,6 +50,7 @@ TfrmShipTables::TfrmShipTables(QWidget* AOwner, const std::string& AShipName)
 
     Bind();
     try {
+        shipStamp_ = shell::FileStampOf(MPathToShip); // before reading: a change meanwhile counts
         dm_.FillAllTables(MPathToShip);
         loaded_ = true;
     } catch (const std::exception& e) {
@@ -61,8 +63,12 @@ TfrmShipTables::TfrmShipTables(QWidget* AOwner, const std::string& AShipName)
 
 bool TfrmShipTables::Save()
 {
+    // Another editor or program may have saved this ship since it was read here.
+    if (!shell::MayOverwrite(MPathToShip, shipStamp_))
+        return false;
     StoreParticulars();
     dm_.SaveAllTables(MPathToShip);
+    shipStamp_ = shell::FileStampOf(MPathToShip);
     shell::Platform().MessageBox("", "The ship \"" + particulars_.ShipName + "\" was successfully updated.",
                                  shell::TMsgType::Information, shell::TMsgButtons::OK);
     return true;

@@ -3,6 +3,7 @@
 // TDM, edited in place and saved back to the same file, whose name never changes.
 
 #include "kelvara/ui/ShipDialog.h"
+#include "shell/core/AtomicFile.h"
 
 #include <string>
 
@@ -28,6 +29,7 @@ protected:
 
 private:
     bool loaded_ = false;
+    shell::TFileStamp shipStamp_; // the ship file as it was read or last saved here
     QTabWidget* pcShipTables = nullptr;
 };
 

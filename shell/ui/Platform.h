@@ -15,7 +15,8 @@ class QPrinter;
 
 namespace shell {
 
-enum class TMsgButtons { OK, YesNo, YesNoCancel, OKCancel };
+// YesNoDefaultNo: Yes and No with No as the default button, for a Yes that loses something.
+enum class TMsgButtons { OK, YesNo, YesNoCancel, OKCancel, YesNoDefaultNo };
 enum class TMsgResult { None, OK, Cancel, Yes, No };
 
 struct TFileDialogOptions {
