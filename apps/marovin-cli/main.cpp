@@ -3,8 +3,8 @@
 //   marovin-cli leg LAT1 LON1 LAT2 LON2     course and distance of one rhumb-line leg
 //   marovin-cli values FILE.mvx             open as the program does, calculate, print values
 //   marovin-cli resave FILE.mvx OUT.mvx     open as the program does, write the route plan
-//   (a position the calculation refuses: the command's work is done, the error printed
-//   and the exit status 1, as the program opens such a route and reports the error)
+//   (a position the calculation refuses: `values` prints what the program shows of such a
+//   route; a command that writes a file writes nothing; both print the error, status 1)
 //   marovin-cli library FILE.xml OUT.xml    load a waypoint library and save it to OUT
 //   marovin-cli export-route FILE.mvx OUT.txt, pdf-route FILE.mvx OUT.pdf    the route report
 //   marovin-cli export-library LIB.xml OUT.txt, pdf-library LIB.xml OUT.pdf  the library report
@@ -12,7 +12,8 @@
 //   marovin-cli export-library-gpx LIB.xml OUT.gpx, import-library-gpx FILE.gpx LIB.xml
 //   marovin-cli export-csv FILE.mvx OUT.csv                                    the route as CSV
 //
-// Exit status: 0 success, 1 a file or position error, 2 wrong usage.
+// Exit status: 0 success, 1 a file or position error, 2 wrong usage. A command that exits
+// with 1 leaves its output file as it was (absent, or unchanged).
 // Each subcommand is one function in the command table below.
 
 #include "marovin/core/Gpx.h"
@@ -103,12 +104,25 @@ int Finish(const TOpenedRoute& opened, int status)
 }
 
 // After a refused position the legs beyond it keep no calculated distance, so times
-// worked out from them would be false: outputs of such a route show no passage timing.
-// (The timing stays in a route that is only resaved.)
+// worked out from them would be false: the values of such a route show no passage timing.
 void DropStaleTiming(TOpenedRoute& opened)
 {
     if (!opened.CalcError.empty() && opened.Plan)
         marovin::SetPassageTiming(opened.Plan->tblRoute, 0, "");
+}
+
+// A route plan for a command that writes a file: opened as the program opens it, and only
+// when its calculation ran through. A refused position is printed and no plan comes back,
+// so the command fails without writing (with the same name in and out, the source would
+// lose its stored distance and count).
+std::unique_ptr<marovin::TRoutePlan> OpenCalculatedRoute(const std::string& fileName)
+{
+    TOpenedRoute opened = OpenRoutePlan(fileName);
+    if (opened.Plan && !opened.CalcError.empty()) {
+        PrintError(opened.CalcError);
+        return nullptr;
+    }
+    return std::move(opened.Plan);
 }
 
 // A waypoint library as OpenLibrary reads it. Prints the error and returns none on failure.
@@ -183,11 +197,10 @@ int RunValues(const TArgs& args)
 
 int RunResave(const TArgs& args)
 {
-    const TOpenedRoute opened = OpenRoutePlan(args[0]);
-    if (!opened.Plan)
+    const std::unique_ptr<marovin::TRoutePlan> plan = OpenCalculatedRoute(args[0]);
+    if (!plan)
         return ExitFailure;
-    const bool saved = Save(args[1], [&] { opened.Plan->WriteRoutePlan(args[1]); });
-    return Finish(opened, saved ? ExitOk : ExitFailure);
+    return Save(args[1], [&] { plan->WriteRoutePlan(args[1]); }) ? ExitOk : ExitFailure;
 }
 
 int RunLibrary(const TArgs& args)
@@ -202,12 +215,10 @@ int RunLibrary(const TArgs& args)
 // Templates folder; the missing-template message on failure.
 int RunRouteReport(const TArgs& args, shell::TReportCliFormat format)
 {
-    TOpenedRoute opened = OpenRoutePlan(args[0]);
-    if (!opened.Plan)
+    const std::unique_ptr<marovin::TRoutePlan> plan = OpenCalculatedRoute(args[0]);
+    if (!plan)
         return ExitFailure;
-    DropStaleTiming(opened);
-    return Finish(opened, shell::RunReportCommand(
-                              marovin::RouteReportSource(*opened.Plan, SuiteFolders().TemplatesFolder), args[1], format));
+    return shell::RunReportCommand(marovin::RouteReportSource(*plan, SuiteFolders().TemplatesFolder), args[1], format);
 }
 
 int RunLibraryReport(const TArgs& args, shell::TReportCliFormat format)
@@ -244,16 +255,14 @@ void PrintCutTexts(const marovin::TGpxImport& import)
 
 int RunExportGpx(const TArgs& args)
 {
-    TOpenedRoute opened = OpenRoutePlan(args[0]);
-    if (!opened.Plan)
+    const std::unique_ptr<marovin::TRoutePlan> plan = OpenCalculatedRoute(args[0]);
+    if (!plan)
         return ExitFailure;
-    DropStaleTiming(opened);
-    const bool saved = Save(args[1], [&] {
+    return Save(args[1], [&] {
         shell::TXmlDocument doc;
-        marovin::BuildRouteGpx(*opened.Plan, doc);
+        marovin::BuildRouteGpx(*plan, doc);
         doc.SaveToFile(args[1]);
-    });
-    return Finish(opened, saved ? ExitOk : ExitFailure);
+    }) ? ExitOk : ExitFailure;
 }
 
 int RunImportGpx(const TArgs& args)
@@ -327,12 +336,10 @@ int RunImportLibraryGpx(const TArgs& args)
 
 int RunExportCsv(const TArgs& args)
 {
-    TOpenedRoute opened = OpenRoutePlan(args[0]);
-    if (!opened.Plan)
+    const std::unique_ptr<marovin::TRoutePlan> plan = OpenCalculatedRoute(args[0]);
+    if (!plan)
         return ExitFailure;
-    DropStaleTiming(opened);
-    const bool saved = Save(args[1], [&] { marovin::WriteRouteCsv(*opened.Plan, args[1]); });
-    return Finish(opened, saved ? ExitOk : ExitFailure);
+    return Save(args[1], [&] { marovin::WriteRouteCsv(*plan, args[1]); }) ? ExitOk : ExitFailure;
 }
 
 const TCommand Commands[] = {

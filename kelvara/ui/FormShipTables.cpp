@@ -2,6 +2,7 @@
 
 #include "kelvara/ui/ShipGrid.h"
 
+#include "shell/ui/FormMain.h"
 #include "shell/ui/Platform.h"
 #include "shell/ui/Utils.h"
 
@@ -51,6 +52,7 @@ TfrmShipTables::TfrmShipTables(QWidget* AOwner, const std::string& AShipName)
 
     Bind();
     try {
+        shipStamp_ = shell::FileStampOf(MPathToShip); // before reading: a change meanwhile counts
         dm_.FillAllTables(MPathToShip);
         loaded_ = true;
     } catch (const std::exception& e) {
@@ -87,9 +89,13 @@ void TfrmShipTables::reject()
 
 bool TfrmShipTables::Save()
 {
+    // Another editor or program may have saved this ship since it was read here.
+    if (!shell::MayOverwrite(MPathToShip, shipStamp_))
+        return false;
     StoreParticulars();
     dm_.SaveAllTables(MPathToShip);
     savedText_ = ShipText();
+    shipStamp_ = shell::FileStampOf(MPathToShip);
     shell::Platform().MessageBox("", "The ship \"" + particulars_.ShipName + "\" was successfully updated.",
                                  shell::TMsgType::Information, shell::TMsgButtons::OK);
     return true;

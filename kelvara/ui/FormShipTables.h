@@ -3,6 +3,7 @@
 // TDM, edited in place and saved back to the same file, whose name never changes.
 
 #include "kelvara/ui/ShipDialog.h"
+#include "shell/core/AtomicFile.h"
 
 #include <string>
 
@@ -38,6 +39,7 @@ private:
 
     bool loaded_ = false;
     std::string savedText_;
+    shell::TFileStamp shipStamp_; // the ship file as it was read or last saved here
     QTabWidget* pcShipTables = nullptr;
 };
 

@@ -366,9 +366,11 @@ void TRoutePlan::ReplaceLibrary(const shell::TXmlDocument& doc)
 void TRoutePlan::OpenLibrary(const std::string& fileName)
 {
     try {
+        const shell::TFileStamp stamp = shell::FileStampOf(fileName);
         shell::TXmlDocument doc;
         doc.LoadFromFile(fileName);
         ReplaceLibrary(doc);
+        LibraryStamp = stamp;
     } catch (...) {
         LibraryLoadFailed = true;
         failedLibraryPath_ = fileName;
@@ -396,6 +398,7 @@ void TRoutePlan::SaveLibrary(const std::string& fileName)
         shell::WriteFields(root.NodeNew("Waypoints"), LibraryWaypointFields(), wp);
     }
     doc.SaveToFile(fileName);
+    LibraryStamp = shell::FileStampOf(fileName);
     if (LibraryLoadFailed && fileName == failedLibraryPath_)
         LibraryLoadFailed = false;
 }
@@ -405,6 +408,8 @@ void TRoutePlan::SaveCurrentLibrary()
     if (LibraryFileName.empty())
         return;
     if (LibraryLoadFailed && LibraryFileName == failedLibraryPath_)
+        return;
+    if (MayOverwriteLibrary && !MayOverwriteLibrary(LibraryFileName, LibraryStamp))
         return;
     SaveLibrary(LibraryFileName);
 }
@@ -497,11 +502,13 @@ void TRoutePlan::DeleteAllLibraryWaypoints()
 void TRoutePlan::NewLibrary(const std::string& typedName)
 {
     LibraryFileName = WaypointsFolder + shell::Trim(typedName) + ".xml";
+    LibraryStamp = shell::FileStampOf(LibraryFileName);
     NewLibraryContent();
 }
 
 std::string TRoutePlan::OpenLibraryFile(const std::string& fileName)
 {
+    const shell::TFileStamp stamp = shell::FileStampOf(fileName);
     shell::TXmlDocument doc;
     doc.LoadFromFile(fileName);
     doc.RequireRoot();
@@ -521,6 +528,7 @@ std::string TRoutePlan::OpenLibraryFile(const std::string& fileName)
     // its path, so nothing of either is lost.
     ReplaceLibrary(doc);
     LibraryFileName = fileName;
+    LibraryStamp = stamp;
     return {};
 }
 

@@ -7,6 +7,7 @@
 // Units: positions in decimal degrees (north and east positive), courses in degrees
 // true, distances in nautical miles.
 
+#include "shell/core/AtomicFile.h"
 #include "shell/core/Error.h"
 
 #include <functional>
@@ -92,6 +93,12 @@ public:
     // The Waypoints folder (ending in "/") and the full path of the current library.
     std::string WaypointsFolder;
     std::string LibraryFileName;
+    // The library's file as it was read or last written here.
+    shell::TFileStamp LibraryStamp;
+    // Asked by SaveCurrentLibrary before it writes over a library file that changed on
+    // disk since LibraryStamp (another window or program saved it); false skips that
+    // save. Unset: the file is written.
+    std::function<bool(const std::string& fileName, const shell::TFileStamp& known)> MayOverwriteLibrary;
 
     // Called after every change of any of the three tables (the window marks the
     // document changed).

@@ -21,6 +21,9 @@ public:
     virtual void OpenLibrary(const std::string& fileName) = 0;
     // Writes the waypoint library; throws on failure.
     virtual void SaveLibrary(const std::string& fileName) = 0;
+    // Before SaveLibrary: false when the user would rather not write over the library
+    // file the form holds, changed on disk since it was read or last saved.
+    virtual bool MayOverwriteLibrary(const std::string&) { return true; }
     void SaveVoyage(const std::string& fileName) override = 0;
     void OpenVoyage(const std::string& fileName) override = 0;
     void CalculateAll() override = 0;

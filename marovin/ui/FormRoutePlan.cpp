@@ -212,6 +212,8 @@ TfrmRoutePlan::TfrmRoutePlan(shell::TfrmMain& main, TMarovinDriver& driver)
     setObjectName("frmRoutePlan");
     plan_.WaypointsFolder = WaypointsFolder(main.Folders());
     plan_.OnChanged = [this] { emit Changed(); };
+    // Another window may hold the same library: its saves are not written over unasked.
+    plan_.MayOverwriteLibrary = shell::MayOverwrite;
     plan_.Init();
     Build();
     plan_.LibraryFileName = driver_.LibraryFileName;
@@ -769,6 +771,11 @@ void TfrmRoutePlan::OpenLibrary(const std::string& fileName)
 void TfrmRoutePlan::SaveLibrary(const std::string& fileName)
 {
     plan_.SaveLibrary(fileName);
+}
+
+bool TfrmRoutePlan::MayOverwriteLibrary(const std::string& fileName)
+{
+    return fileName != plan_.LibraryFileName || shell::MayOverwrite(fileName, plan_.LibraryStamp);
 }
 
 void TfrmRoutePlan::SaveVoyage(const std::string& fileName)

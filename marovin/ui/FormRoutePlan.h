@@ -46,6 +46,7 @@ public:
     void Init() override;
     void OpenLibrary(const std::string& fileName) override;
     void SaveLibrary(const std::string& fileName) override;
+    bool MayOverwriteLibrary(const std::string& fileName) override;
     // The route plan file, then the library to the current library path.
     void SaveVoyage(const std::string& fileName) override;
     void OpenVoyage(const std::string& fileName) override;

@@ -125,6 +125,8 @@ bool TMarovinDriver::SaveLibrary(shell::TfrmMain& main, TSaveType sType)
         if (!shell::Platform().SaveFileDialog(options, name))
             return false;
     }
+    if (!form_->MayOverwriteLibrary(name))
+        return false;
     try {
         form_->SaveLibrary(name);
     } catch (const std::exception&) {

@@ -271,6 +271,20 @@ void TAtomicFile::Commit()
     temp_.clear();
 }
 
+TFileStamp FileStampOf(const std::string& fileName)
+{
+    TFileStamp stamp;
+    struct stat st {};
+    if (stat(fileName.c_str(), &st) != 0)
+        return stamp;
+    stamp.Exists = true;
+    stamp.Device = static_cast<unsigned long long>(st.st_dev);
+    stamp.Inode = static_cast<unsigned long long>(st.st_ino);
+    stamp.Size = static_cast<unsigned long long>(st.st_size);
+    stamp.ModifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
 void WriteFileAtomically(const std::string& fileName, std::string_view bytes)
 {
     TAtomicFile file(fileName);

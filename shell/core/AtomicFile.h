@@ -50,6 +50,22 @@ private:
     bool targetExists_ = false;
 };
 
+// What tells one state of a file on disk from another, for "has it changed since it was
+// read or written here": the file it is (a save by rename makes a new one), its size and
+// its modification time.
+struct TFileStamp {
+    bool Exists = false;
+    unsigned long long Device = 0;
+    unsigned long long Inode = 0;
+    unsigned long long Size = 0;
+    long long ModifiedNs = 0; // since the epoch
+    bool operator==(const TFileStamp&) const = default;
+};
+
+// The stamp of the file a path names, symbolic links followed; Exists is false when there
+// is none (or it cannot be looked at).
+TFileStamp FileStampOf(const std::string& fileName);
+
 // Writes a whole byte string to a file through TAtomicFile.
 void WriteFileAtomically(const std::string& fileName, std::string_view bytes);
 

@@ -1,5 +1,6 @@
 #include "ReportText.h"
 
+#include "AtomicFile.h"
 #include "Utils.h"
 
 #include "Error.h"
@@ -7,8 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <tuple>
@@ -224,25 +223,7 @@ std::string ReportToText(const TPreparedReport& report)
 
 void SaveReportText(const TPreparedReport& report, const std::string& fileName)
 {
-    std::string text = ReportToText(report);
-    std::string temp = fileName + ".tmp~";
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        if (f)
-            f.write(text.data(), static_cast<std::streamsize>(text.size()));
-        f.flush();
-        if (!f) {
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            throw Error("Cannot write the text file " + fileName + ".");
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, fileName, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        throw Error("Cannot write the text file " + fileName + ".");
-    }
+    WriteFileAtomically(fileName, ReportToText(report));
 }
 
 } // namespace shell

@@ -11,8 +11,10 @@ namespace shell {
 
 std::string ReportToText(const TPreparedReport& report);
 
-// Writes the text export to a file, replacing an existing one (atomically: a failed write
-// leaves the old file as it was). Throws shell::Error when the file cannot be written.
+// Writes the text export to a file through the atomic writer, with its rules: a link is
+// followed, a read-only or non-regular target is refused, permissions are kept, and a
+// failed write leaves the old file as it was. Throws shell::Error
+// "Cannot create file "<name>". <reason>".
 void SaveReportText(const TPreparedReport& report, const std::string& fileName);
 
 } // namespace shell

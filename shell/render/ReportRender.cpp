@@ -1,8 +1,10 @@
 #include "ReportRender.h"
 
+#include "shell/core/AtomicFile.h"
 #include "shell/core/Error.h"
 
-#include <QFile>
+#include <QBuffer>
+#include <QByteArray>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -11,8 +13,9 @@
 #include <QPdfWriter>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <string_view>
 
 namespace shell {
 
@@ -122,31 +125,35 @@ void RenderReportPage(QPainter& painter, const TPreparedReport& report, int page
     painter.restore();
 }
 
-void SaveReportPdf(const TPreparedReport& report, const std::string& fileName)
+QByteArray ReportPdf(const TPreparedReport& report, int first, int last)
 {
-    QString target = QString::fromStdString(fileName);
-    QString temp = target + ".tmp~";
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(temp);
+        QPdfWriter writer(&buffer);
         writer.setResolution(600);
         writer.setTitle(QString::fromStdString(report.Title));
         writer.setCreator(QStringLiteral("Orvanel"));
         writer.setPageLayout(ReportPageLayout(report));
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            QFile::remove(temp);
-            throw Error("Cannot write the PDF file " + fileName + ".");
-        }
-        RenderReportPages(painter, writer, report, 1, static_cast<int>(report.Pages.size()),
-                          writer.resolution() / 25.4);
+        if (!painter.begin(&writer))
+            throw Error("The PDF writer could not be started.");
+        RenderReportPages(painter, writer, report, first, last, writer.resolution() / 25.4);
         painter.end();
     }
-    std::error_code ec;
-    std::filesystem::rename(temp.toStdString(), fileName, ec); // replaces the old file in one step
-    if (ec) {
-        QFile::remove(temp);
-        throw Error("Cannot write the PDF file " + fileName + ".");
-    }
+    return pdf;
+}
+
+void SaveReportPdf(const TPreparedReport& report, const std::string& fileName, int first, int last)
+{
+    // The target is judged before the pages are drawn: a file that may not be replaced is
+    // refused at once. The PDF is made in memory and goes to disk in one piece.
+    TAtomicFile file(fileName);
+    const int pages = static_cast<int>(report.Pages.size());
+    const QByteArray pdf = ReportPdf(report, std::max(first, 1), last <= 0 ? pages : std::min(last, pages));
+    file.Write(std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
+    file.Commit();
 }
 
 void RenderReportPages(QPainter& painter, QPagedPaintDevice& device, const TPreparedReport& report,

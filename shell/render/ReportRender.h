@@ -6,6 +6,7 @@
 
 #include <string>
 
+class QByteArray;
 class QPageLayout;
 class QPagedPaintDevice;
 class QPainter;
@@ -23,9 +24,16 @@ void RenderReportPage(QPainter& painter, const TPreparedReport& report, int page
 // margins (the report's own margins are part of its pages).
 QPageLayout ReportPageLayout(const TPreparedReport& report);
 
-// Writes the report as a PDF file, one PDF page per report page, replacing an existing
-// file only once the new one is complete. Throws shell::Error when it cannot be written.
-void SaveReportPdf(const TPreparedReport& report, const std::string& fileName);
+// The report pages first..last (1-based, inclusive) as a PDF document, one PDF page per
+// report page.
+QByteArray ReportPdf(const TPreparedReport& report, int first, int last);
+
+// Writes the report pages first..last (all of them by default; a last of 0 means the
+// report's last page) as a PDF file through the atomic writer, with its rules: a link is
+// followed, a read-only or non-regular target is refused, permissions are kept, and a
+// failed write leaves the old file as it was. Throws shell::Error
+// "Cannot create file "<name>". <reason>".
+void SaveReportPdf(const TPreparedReport& report, const std::string& fileName, int first = 1, int last = 0);
 
 // Draws the report pages first..last (1-based, inclusive) on a paged device whose painter
 // was begun: one device page per report page. pxPerMm as for RenderReportPage.

@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QCloseEvent>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -62,6 +64,13 @@ TScreenRect PlaceOnScreen(const QWidget& window, QSize size)
                            desktop.left(), desktop.top());
 }
 
+// What the window manager's frame adds to the window's size; nothing until the window is
+// framed, which on some desktops happens only after it is shown.
+QSize FrameOf(const QWidget& window)
+{
+    return window.frameGeometry().size() - window.size();
+}
+
 // A status bar panel of a given width that may shrink to its minimum.
 class TStatusPanelLabel : public QLabel {
 public:
@@ -102,6 +111,15 @@ TCommand NewEntry(QString id, QString caption, QString hint, const char* icon)
     TCommand c = Command(std::move(id), std::move(caption), std::move(hint), {}, icon, false);
     c.CreatesDocument = true;
     return c;
+}
+
+bool MayOverwrite(const std::string& fileName, const TFileStamp& known)
+{
+    const TFileStamp now = FileStampOf(fileName);
+    if (!now.Exists || now == known)
+        return true;
+    return Platform().MessageBox("", fileName + " has changed on disk since it was opened. Overwrite it?",
+                                 TMsgType::Confirmation, TMsgButtons::YesNo, TMsgResult::No) == TMsgResult::Yes;
 }
 
 std::string HelpFileBesideProgram()
@@ -486,20 +504,56 @@ void TfrmMain::showEvent(QShowEvent* event)
     if (!centred_) {
         centred_ = true;
         CentreOnWorkArea();
+        const QSize frame = FrameOf(*this);
+        frameFitted_ = frame.width() > 0 || frame.height() > 0;
     }
+}
+
+void TfrmMain::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    FitFrameOnWorkArea();
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FitFrameOnWorkArea();
+}
+
+// Where the window manager frames the window only after it is shown, the size it was
+// shown with filled the work area without the frame, and the title bar or the status bar
+// would be off the screen. The first time the frame is known, a framed window that does
+// not fit the work area is fitted and centred again; later moves and sizes are the user's.
+void TfrmMain::FitFrameOnWorkArea()
+{
+    if (!centred_ || frameFitted_ || !isVisible())
+        return;
+    const QSize frame = FrameOf(*this);
+    if (frame.width() <= 0 && frame.height() <= 0)
+        return;
+    frameFitted_ = true;
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen || windowState() != Qt::WindowNoState)
+        return;
+    if (!screen->availableGeometry().contains(frameGeometry()))
+        CentreOnWorkArea();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
     bool mayClose = false;
     RunGuarded([&] { mayClose = CheckSave(); });
-    // The settings are written at every close request, whatever the answer; a file that
-    // cannot be written keeps the window open and says why.
+    // The settings are written at every close request, whatever the answer. A file that
+    // cannot be written (read-only, a folder, a FIFO) is reported once and does not keep
+    // the window open: otherwise the user could never close it.
     try {
         SaveSettings();
     } catch (const std::exception& e) {
-        ShowApplicationError(e.what(), description_.Name.toStdString());
-        mayClose = false;
+        if (!settingsFailureShown_) {
+            settingsFailureShown_ = true;
+            ShowApplicationError(e.what(), description_.Name.toStdString());
+        }
     }
     if (mayClose)
         event->accept();
@@ -633,6 +687,8 @@ void TfrmMain::OpenFile(const std::string& fileName)
 
 void TfrmMain::LoadDocument(const std::string& fileName)
 {
+    // Taken before the file is read: a change made while it is read counts as a change.
+    const TFileStamp stamp = FileStampOf(fileName);
     // Unreadable files and XML the reader rejects end here with the reader's message.
     TXmlDocument xml;
     xml.LoadFromFile(fileName);
@@ -680,6 +736,7 @@ void TfrmMain::LoadDocument(const std::string& fileName)
             SetStatusText(0, "Ready...");
         SetDirty(frmBase_->ChangedWhenOpened());
         SetFileName(fileName);
+        documentStamp_ = stamp;
     };
     if (description_.CalculateShowsStatus)
         SetStatusText(0, "Calculating...");
@@ -707,12 +764,17 @@ bool TfrmMain::SaveDocument(bool asNew)
         if (!Platform().SaveFileDialog(options, name))
             return false;
     }
+    // Another window or program may have saved this document since it was read or last
+    // saved here: its work is not overwritten unasked.
+    if (name == currentFileName_ && !MayOverwrite(name, documentStamp_))
+        return false;
     try {
         frmBase_->SaveVoyage(name);
     } catch (const std::exception&) {
         Platform().MessageBox("", "Can't save file: " + name, TMsgType::Plain, TMsgButtons::OK);
         return false;
     }
+    documentStamp_ = FileStampOf(name);
     SetFileName(name);
     SetDirty(false);
     return true;

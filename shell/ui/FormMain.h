@@ -6,6 +6,7 @@
 // document forms and does what the program does differently.
 
 #include "DocumentForm.h"
+#include "shell/core/AtomicFile.h"
 #include "shell/core/Error.h"
 #include "shell/core/Folders.h"
 
@@ -160,6 +161,12 @@ struct TProgramDescription {
     std::function<std::unique_ptr<TProgramDriver>()> Driver;
 };
 
+// Before a file this window read or last wrote is saved over: when it has changed on disk
+// since (`known` is its stamp from then; another window or program wrote it), asks
+// "<file> has changed on disk since it was opened. Overwrite it?" with No as the default.
+// True when the save may go on: the file is as it was, is gone, or the answer is Yes.
+bool MayOverwrite(const std::string& fileName, const TFileStamp& known);
+
 // The maker's addresses, opened by the About box and Kelvara's web command.
 extern const char* const MakerWebSite;
 extern const char* const MakerMail;
@@ -195,6 +202,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -206,6 +215,7 @@ private:
     void LoadSettings();
     void SaveSettings();
     void CentreOnWorkArea();
+    void FitFrameOnWorkArea();
 
     void RunGuarded(const std::function<void()>& command);
     void Dispatch(const QString& id);
@@ -238,6 +248,7 @@ private:
     int currentKind_ = 0;
     bool isDirty_ = false;
     std::string currentFileName_;
+    TFileStamp documentStamp_; // the document's file as it was read or last written here
 
     QWidget* clientHost_ = nullptr;
     QStackedLayout* clientStack_ = nullptr;
@@ -251,6 +262,8 @@ private:
     QString panel0Text_;
     bool showingHint_ = false;
     bool centred_ = false;
+    bool frameFitted_ = false;          // placed with the window manager's frame known
+    bool settingsFailureShown_ = false; // "Unable to write to" is said once, not at every close
 };
 
 } // namespace shell

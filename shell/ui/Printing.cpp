@@ -85,6 +85,13 @@ void PrintPreparedReport(QPrinter& printer, const TPreparedReport& report)
         first = std::max(first, from);
         last = std::min(last, to > 0 ? to : last);
     }
+    // "Print to file" writes a PDF: through the suite's own writer, with the rules of every
+    // file the programs write, rather than the printer's plain overwrite.
+    const QString file = module.OutputFile(&printer);
+    if (!file.isEmpty()) {
+        SaveReportPdf(report, file.toStdString(), first, last);
+        return;
+    }
     QPagedPaintDevice* device = module.Device(&printer);
     QPainter painter;
     if (!painter.begin(device))

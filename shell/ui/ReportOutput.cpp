@@ -114,7 +114,8 @@ void ExportPreparedReportAsText(const TPreparedReport& report)
 
 void ExportPreparedReportAsPdf(const TPreparedReport& report)
 {
-    ExportTo(report, "Export to PDF", "pdf", "PDF file (*.pdf)|*.pdf|All files (*.*)|*.*", SaveReportPdf);
+    ExportTo(report, "Export to PDF", "pdf", "PDF file (*.pdf)|*.pdf|All files (*.*)|*.*",
+             [](const TPreparedReport& r, const std::string& fileName) { SaveReportPdf(r, fileName); });
 }
 
 void PreviewReport(const TReportSource& source, const TReportOptions& options)

@@ -358,6 +358,30 @@ TEST_F(ShipDialogs, EditorSavesInPlaceAndARenameKeepsTheFileName)
     EXPECT_EQ(manager.Ships(), std::vector<std::string>({"WorkedExample.xml"}));
 }
 
+// A ship saved meanwhile by another editor or program is not saved over unasked: No
+// keeps the other's file and the editor open; Yes saves.
+TEST_F(ShipDialogs, EditorAsksBeforeSavingOverAShipChangedOnDisk)
+{
+    const std::string path = WriteShip("Shared.xml", 0);
+    TfrmShipTables editor(nullptr, path);
+    ASSERT_TRUE(editor.Loaded());
+    const std::string theirs = ReadBytes(path) + "\r\n";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << theirs;
+    platform_.Answers = {shell::TMsgResult::No};
+    Click(&editor, "btnOK");
+    ASSERT_EQ(platform_.Messages.size(), 1u) << Texts(platform_.Messages);
+    EXPECT_EQ(platform_.Messages[0].Text, path + " has changed on disk since it was opened. Overwrite it?");
+    EXPECT_EQ(platform_.Messages[0].Buttons, shell::TMsgButtons::YesNo);
+    EXPECT_EQ(platform_.Messages[0].DefaultButton, shell::TMsgResult::No);
+    EXPECT_EQ(ReadBytes(path), theirs);
+    EXPECT_NE(editor.result(), QDialog::Accepted);
+
+    platform_.Answers = {shell::TMsgResult::Yes};
+    Click(&editor, "btnOK");
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_NE(ReadBytes(path), theirs);
+}
+
 TEST_F(ShipDialogs, EditorKeepsAnImperialShipInFeetAndSavesUnitsOnly)
 {
     const std::string path = WriteShip("Feet.xml", 3);

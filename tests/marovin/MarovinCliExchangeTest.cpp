@@ -189,14 +189,13 @@ TEST_F(MarovinCliExchange, CsvAndTimingValues)
     EXPECT_EQ(r.Err, "error: Invalid Latitude\n");
     EXPECT_NE(r.Out.find("frxDsRouteWaypoints[4]."), std::string::npos);
     EXPECT_EQ(r.Out.find("frxDsRouteTim"), std::string::npos) << r.Out;
+    // Exports of such a route fail and write nothing.
     r = Run("export-csv " + Quote(refused) + " " + Quote(Tmp("refused.csv")));
     EXPECT_EQ(r.Status, 1);
-    EXPECT_EQ(ReadBytes(Tmp("refused.csv")).find("ETA"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(Tmp("refused.csv")));
     r = Run("export-gpx " + Quote(refused) + " " + Quote(Tmp("refused.gpx")));
     EXPECT_EQ(r.Status, 1);
-    EXPECT_EQ(r.Err, "error: Can't save file: " + Tmp("refused.gpx") +
-                         "\nerror: route waypoint 3 \"Off Ushant\": latitude 95 is not between -90 and 90"
-                         "\nerror: Invalid Latitude\n");
+    EXPECT_EQ(r.Err, "error: Invalid Latitude\n");
     EXPECT_FALSE(std::filesystem::exists(Tmp("refused.gpx")));
 
     for (const char* args : {"export-gpx a.mvx", "import-gpx", "export-library-gpx a b c", "export-csv"}) {

@@ -130,17 +130,11 @@ TEST_F(MarovinCli, BrokenFilesAndWrongUsage)
     for (const char* line : {"frxDsRouteWaypoints[1].CalcCourse=0\n", "frxDsRouteWaypoints[1].CalcDistance=60\n",
                              "frxDsRouteWaypoints[3].WpName=C\n", "frxDsRouteWaypoints[3].Latitude=95\n"})
         EXPECT_NE(r.Out.find(line), std::string::npos) << line << r.Out;
+    // Resaving it fails the same way and writes nothing.
     r = Run("resave " + Quote(invalid) + " " + Quote(Tmp("invalid.mvx")));
     EXPECT_EQ(r.Status, 1);
     EXPECT_EQ(r.Err, "error: Invalid Latitude\n");
-    // The route is written as opened, without the totals of a calculation that stopped.
-    std::string expected = ReadBytes(invalid);
-    for (auto [stale, cleared] : {std::pair<std::string, std::string>{"<Distance>999</Distance>", "<Distance>0</Distance>"},
-                                  {"<WpCount>9</WpCount>", "<WpCount>0</WpCount>"}}) {
-        ASSERT_NE(expected.find(stale), std::string::npos);
-        expected.replace(expected.find(stale), stale.size(), cleared);
-    }
-    EXPECT_EQ(ReadBytes(Tmp("invalid.mvx")), expected);
+    EXPECT_FALSE(std::filesystem::exists(Tmp("invalid.mvx")));
 
     r = Run("library " + Quote(kData + "broken/bad-wpid.xml") + " " + Quote(Tmp("out.xml")));
     EXPECT_EQ(r.Status, 1);

@@ -561,6 +561,42 @@ TEST_F(RoutePlanWindowTest, SaveLibraryAsGoesThroughTheMainWindow)
     EXPECT_TRUE(std::filesystem::exists(waypoints + "harbour.xml"));
 }
 
+// Another window saved the library meanwhile: neither the route plan's save (which saves
+// the library too) nor Save Library writes over it unasked; No keeps the other's file.
+TEST_F(RoutePlanWindowTest, LibraryChangedOnDiskIsNotOverwrittenUnasked)
+{
+    main->ExecuteCommand("NewRoutePlan");
+    const std::string library = waypoints + "default.xml";
+    Click("btnSaveLibrary");
+    ASSERT_TRUE(std::filesystem::exists(library));
+    EXPECT_TRUE(platform.Messages.empty()) << Texts().front();
+    const std::string theirs = ReadBytes(library) + "\r\n";
+    WriteText(library, theirs);
+    const std::string question = library + " has changed on disk since it was opened. Overwrite it?";
+
+    platform.Answers = {TMsgResult::No};
+    platform.FileAnswers = {Temp("shared.mvx")};
+    main->ExecuteCommand("SaveAs");
+    EXPECT_EQ(Texts(), std::vector<std::string>{question});
+    EXPECT_EQ(platform.Messages.back().Buttons, TMsgButtons::YesNo);
+    EXPECT_EQ(platform.Messages.back().DefaultButton, TMsgResult::No);
+    EXPECT_TRUE(std::filesystem::exists(Temp("shared.mvx")));
+    EXPECT_EQ(ReadBytes(library), theirs);
+
+    platform.Messages.clear();
+    platform.Answers = {TMsgResult::No};
+    Click("btnSaveLibrary");
+    EXPECT_EQ(Texts(), std::vector<std::string>{question});
+    EXPECT_EQ(ReadBytes(library), theirs);
+
+    platform.Answers = {TMsgResult::Yes};
+    Click("btnSaveLibrary");
+    EXPECT_NE(ReadBytes(library), theirs);
+    platform.Messages.clear();
+    Click("btnSaveLibrary");
+    EXPECT_TRUE(platform.Messages.empty());
+}
+
 // Saving and reopening writes the route plan exactly as the command-line companion does.
 TEST_F(RoutePlanWindowTest, SaveAndReopenAsTheCompanionResaves)
 {

@@ -1,5 +1,6 @@
 // The report commands of the three CLIs: text and PDF with the templates installed, the
-// missing-template message and exit codes without them.
+// missing-template message and exit codes without them; and for every command of the
+// three, that a command which fails leaves its output file as it was.
 
 #include "tests/common/TestFiles.h"
 
@@ -129,6 +130,61 @@ TEST_F(ReportCli, UsageAndUnreadableDocuments)
     EXPECT_EQ(r.Status, 1);
     EXPECT_EQ(r.Err.rfind("error: ", 0), 0u);
     EXPECT_FALSE(fs::exists(home_ + "/out.pdf"));
+}
+
+// A command that exits with 1 writes nothing: an output that was not there is still not
+// there, one that was there keeps its bytes, and a route resaved over itself stays as it
+// was. The templates are installed, so the report commands fail on their documents.
+TEST_F(ReportCli, FailingCommandsLeaveTheirOutputAsItWas)
+{
+    for (const auto& entry : fs::directory_iterator(ORVANEL_TEMPLATES))
+        if (entry.path().extension() == ".fr3")
+            fs::copy_file(entry.path(), templates_ + entry.path().filename().string());
+    const std::string refused = kData + "marovin/broken/invalid-latitude.mvx";
+    const std::string timedRefused = kData + "marovin/broken/timed-invalid-latitude.mvx";
+    const struct {
+        const char* Cli;
+        const char* Command;
+        std::string Input;
+    } cases[] = {
+        {KELVARA_CLI, "resave", kData + "kelvara/BadFloat.kvx"},
+        {KELVARA_CLI, "ship", kData + "kelvara/ShipBadFloat.xml"},
+        {KELVARA_CLI, "export", kData + "kelvara/MissingShip.kvx"},
+        {KELVARA_CLI, "pdf", kData + "kelvara/NotXml.kvx"},
+        {MAROVIN_CLI, "resave", refused},
+        {MAROVIN_CLI, "export-route", refused},
+        {MAROVIN_CLI, "pdf-route", refused},
+        {MAROVIN_CLI, "export-gpx", timedRefused},
+        {MAROVIN_CLI, "export-csv", timedRefused},
+        {MAROVIN_CLI, "library", kData + "marovin/broken/bad-wpid.xml"},
+        {MAROVIN_CLI, "export-library", kData + "marovin/broken/bad-wpid.xml"},
+        {MAROVIN_CLI, "pdf-library", kData + "marovin/broken/not-xml.xml"},
+        {MAROVIN_CLI, "export-library-gpx", kData + "marovin/broken/bad-latitude.xml"},
+        {MAROVIN_CLI, "import-gpx", kData + "marovin/gpx/broken/rtept-latitude-beyond-90.gpx"},
+        {MAROVIN_CLI, "import-library-gpx", kData + "marovin/gpx/broken/wpt-without-lat.gpx"},
+        {TESSALY_CLI, "resave", kData + "tessaly/broken/bad-float.tyx"},
+        {TESSALY_CLI, "export", kData + "tessaly/broken/malformed.tyx"},
+        {TESSALY_CLI, "pdf", kData + "tessaly/broken/unknown-method.tyx"},
+    };
+    const std::string out = home_ + "/out";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Command) + " " + c.Input);
+        fs::remove(out);
+        EXPECT_EQ(Run(c.Cli, {c.Command, c.Input, out}).Status, 1);
+        EXPECT_FALSE(fs::exists(out));
+        std::ofstream(out, std::ios::binary) << "old";
+        TRun r = Run(c.Cli, {c.Command, c.Input, out});
+        EXPECT_EQ(r.Status, 1);
+        EXPECT_EQ(r.Err.rfind("error: ", 0), 0u) << r.Err;
+        EXPECT_EQ(ReadBytes(out), "old");
+    }
+
+    const std::string same = home_ + "/same.mvx";
+    fs::copy_file(refused, same);
+    TRun r = Run(MAROVIN_CLI, {"resave", same, same});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Err, "error: Invalid Latitude\n");
+    EXPECT_EQ(ReadBytes(same), ReadBytes(refused));
 }
 
 } // namespace

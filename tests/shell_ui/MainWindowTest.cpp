@@ -3,6 +3,7 @@
 // the scripted platform.
 #include "tests/common/PlatformFake.h"
 #include "tests/common/TempFolder.h"
+#include "tests/common/TestFiles.h"
 
 #include "shell/core/Error.h"
 #include "shell/core/IniFile.h"
@@ -32,8 +33,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 
 using namespace shell;
+using testing_support::ReadBytes;
 using testing_support::TPlatformFake;
 
 namespace {
@@ -483,17 +487,98 @@ TEST_F(MainWindowTest, CloseRequestWritesSettingsWhateverTheAnswer)
     EXPECT_TRUE(main->close());
 }
 
-TEST_F(MainWindowTest, SettingsThatCannotBeWrittenKeepTheWindowOpen)
+// A settings file that cannot be written is reported once, after the document question,
+// and never keeps the window open: a Cancel keeps it, the next close request closes it
+// without a second message.
+TEST_F(MainWindowTest, SettingsThatCannotBeWrittenAreReportedOnceAndTheWindowCloses)
 {
-    // A folder in the settings file's place makes it unwritable.
-    std::string ini = main->Folders().IniFileName;
-    std::filesystem::remove(ini);
-    std::filesystem::create_directories(ini);
-    EXPECT_FALSE(main->close());
-    ASSERT_EQ(platform.Messages.size(), 1u);
-    EXPECT_EQ(platform.Messages[0].Caption, "Tessaly");
-    EXPECT_EQ(platform.Messages[0].Text, "Unable to write to " + ini + ".");
+    const std::string ini = main->Folders().IniFileName;
+    const struct {
+        const char* Kind;
+        std::function<void()> Make;
+    } cases[] = {
+        {"folder", [&] { std::filesystem::create_directories(ini); }},
+        {"read-only", [&] { WriteFile(ini, "[MainForm]\n"); std::filesystem::permissions(ini, std::filesystem::perms::owner_read); }},
+        {"FIFO", [&] { mkfifo(ini.c_str(), 0644); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        std::filesystem::remove_all(ini);
+        c.Make();
+        TfrmMain window(description);
+        window.ExecuteCommand("NewAdvanced");
+        window.SetDirty(true);
+        platform.Messages.clear();
+        platform.Answers = {TMsgResult::Cancel};
+        EXPECT_FALSE(window.close());
+        ASSERT_EQ(platform.Messages.size(), 2u);
+        EXPECT_EQ(platform.Messages[0].Text, SaveQuestion);
+        EXPECT_EQ(platform.Messages[1].Caption, "Tessaly");
+        EXPECT_EQ(platform.Messages[1].Text, "Unable to write to " + ini + ".");
+        platform.Answers = {TMsgResult::No};
+        EXPECT_TRUE(window.close());
+        EXPECT_EQ(platform.Messages.size(), 3u);
+    }
     std::filesystem::remove_all(ini);
+}
+
+// Saving over a document that another window or program changed on disk since it was
+// opened or last saved here asks first, with No as the default; No saves nothing.
+TEST_F(MainWindowTest, DocumentChangedOnDiskIsNotOverwrittenUnasked)
+{
+    const std::string file = Temp("shared.tyx");
+    NewChanged();
+    platform.FileAnswers = {file};
+    main->ExecuteCommand("Save");
+    ASSERT_EQ(main->CurrentFileName(), file);
+    const std::string question = file + " has changed on disk since it was opened. Overwrite it?";
+    auto saveAnswering = [&](std::deque<TMsgResult> answers) {
+        platform.Messages.clear();
+        platform.Answers = std::move(answers);
+        Form()->edit->setText("mine");
+        main->SetDirty(true);
+        main->ExecuteCommand("Save");
+    };
+
+    // Unchanged on disk: saved without a question.
+    saveAnswering({});
+    EXPECT_TRUE(platform.Messages.empty());
+    EXPECT_FALSE(main->IsDirty());
+
+    const std::string theirs = "written by another window, longer than ours";
+    WriteFile(file, theirs);
+    saveAnswering({TMsgResult::No});
+    ASSERT_EQ(platform.Messages.size(), 1u);
+    EXPECT_EQ(platform.Messages[0].Text, question);
+    EXPECT_EQ(platform.Messages[0].Buttons, TMsgButtons::YesNo);
+    EXPECT_EQ(platform.Messages[0].DefaultButton, TMsgResult::No);
+    EXPECT_EQ(ReadBytes(file), theirs);
+    EXPECT_TRUE(main->IsDirty());
+
+    saveAnswering({TMsgResult::Yes});
+    EXPECT_EQ(platform.Messages.size(), 1u);
+    EXPECT_NE(ReadBytes(file).find("<Value>mine</Value>"), std::string::npos);
+    EXPECT_FALSE(main->IsDirty());
+
+    // Replaced by a save of another program (a new file in its place), then deleted.
+    std::filesystem::remove(file);
+    WriteFile(file, theirs);
+    saveAnswering({TMsgResult::No});
+    EXPECT_EQ(platform.Messages.size(), 1u);
+    EXPECT_EQ(ReadBytes(file), theirs);
+    std::filesystem::remove(file);
+    saveAnswering({});
+    EXPECT_TRUE(platform.Messages.empty());
+    EXPECT_TRUE(std::filesystem::exists(file));
+
+    // A document opened here and changed elsewhere asks the same.
+    main->SetDirty(false);
+    main->OpenFile(file);
+    ASSERT_EQ(main->CurrentFileName(), file);
+    WriteFile(file, std::string(theirs) + " and more");
+    saveAnswering({TMsgResult::No});
+    EXPECT_EQ(platform.Messages.size(), 1u);
+    main->SetDirty(false);
 }
 
 // A size from the settings file is fitted to the screen's work area and the minimum

@@ -51,6 +51,11 @@ void PrintToPdfFile(QPrinter* printer, const QString& file)
     printer->setOutputFileName(file);
 }
 
+QString OutputFile(const QPrinter* printer)
+{
+    return printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : QString();
+}
+
 bool PrintDialog(QPrinter* printer, int pageCount, QWidget* parent)
 {
     QPrintDialog dialog(printer, parent);
@@ -65,7 +70,8 @@ bool PageSetupDialog(QPrinter* printer, QWidget* parent)
 }
 
 const TPrintingModule kModule = {kPrintingModuleVersion, NewPrinter, DeletePrinter, Device, StartDocument,
-                                 SelectedPages, Resolution, PrintToPdfFile, PrintDialog, PageSetupDialog};
+                                 SelectedPages, Resolution, PrintToPdfFile, OutputFile, PrintDialog,
+                                 PageSetupDialog};
 
 } // namespace
 

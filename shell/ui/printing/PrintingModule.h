@@ -23,11 +23,13 @@ struct TPrintingModule {
     bool (*SelectedPages)(const QPrinter* printer, int* from, int* to);
     int (*Resolution)(const QPrinter* printer); // dots per inch
     void (*PrintToPdfFile)(QPrinter* printer, const QString& file);
+    // The PDF file the printer writes instead of paper ("print to file"); empty for paper.
+    QString (*OutputFile)(const QPrinter* printer);
     bool (*PrintDialog)(QPrinter* printer, int pageCount, QWidget* parent);
     bool (*PageSetupDialog)(QPrinter* printer, QWidget* parent);
 };
 
-constexpr int kPrintingModuleVersion = 1;
+constexpr int kPrintingModuleVersion = 2;
 
 } // namespace shell
 
