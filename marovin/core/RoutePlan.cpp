@@ -537,7 +537,7 @@ bool TRoutePlan::HasRouteWpId(int routeWpId) const
 
 namespace {
 
-// Two degrees as the route plan file writes them (six significant digits); a value no file
+// Two degrees as the route plan file writes them (the same float text); a value no file
 // can hold is only ever the same as itself.
 bool SameStoredDegrees(double a, double b)
 {

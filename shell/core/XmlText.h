@@ -9,9 +9,10 @@
 
 namespace shell {
 
-// Float text: six significant digits, scientific form outside a range, no leading zero
-// before the point (".5"), computed in extended precision. Throws shell::Error for a
-// value that is not finite.
+// Float text: the fewest significant digits, from 6 up to 15, whose text reads back as
+// the same double (15 where none does), scientific form outside a range, no leading zero
+// before the point (".5"). A value whose six-digit text reads back is written exactly as
+// it always was: "12.5", "1.00000E8". Throws shell::Error for a value that is not finite.
 std::string FloatToXmlText(double value);
 // The same text written at `out` (kFloatTextSize bytes of room); returns its length.
 constexpr size_t kFloatTextSize = 24;

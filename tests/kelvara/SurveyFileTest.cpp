@@ -85,6 +85,8 @@ TEST(SurveyFile, ManualSurveyRoundTrip)
     s.Remarks = "line one\r\nline two";
     s.LBP = 12.345;
     s.Survey1.Displ = 45678.123;
+    s.Survey1.FwdPort = 31.0416667; // feet, typed with seven decimals
+    s.Survey2.Density = 1.0254321;
     s.SaveVoyage(temp.File("manual.kvx"));
     std::string text = ReadBytes(temp.File("manual.kvx"));
     EXPECT_NE(text.find("<DataBase>None</DataBase>"), std::string::npos);
@@ -98,7 +100,9 @@ TEST(SurveyFile, ManualSurveyRoundTrip)
     EXPECT_EQ(back->ShipName, "Sea & <Sky> 'A' \"B\""); // leading blanks do not survive
     EXPECT_EQ(back->Remarks, "line one\r\nline two");
     EXPECT_DOUBLE_EQ(back->LBP, 12.345);
-    EXPECT_DOUBLE_EQ(back->Survey1.Displ, 45678.1); // six significant digits
+    EXPECT_EQ(back->Survey1.Displ, 45678.123); // every digit typed
+    EXPECT_EQ(back->Survey1.FwdPort, 31.0416667);
+    EXPECT_EQ(back->Survey2.Density, 1.0254321);
     EXPECT_TRUE(back->tblBallast.empty());
 }
 

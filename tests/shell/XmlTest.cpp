@@ -64,29 +64,61 @@ std::string ExpectMessage(const std::function<void()>& f)
 
 } // namespace
 
-TEST(XmlFloatText, FollowsTheSixDigitRule)
+// Six digits where they read back as the value (those texts never change), else the
+// fewest up to 15 that do, else 15.
+TEST(XmlFloatText, KeepsTheDigitsThatReadBack)
 {
     struct Case {
         double value;
         const char* text;
     };
     const Case cases[] = {
-        {1.025, "1.025"},       {0.5, ".5"},           {-0.25, "-.25"},
-        {0.01234, ".01234"},    {0.001234, "1.234E-3"}, {12.3456789, "12.3457"},
-        {100, "100"},           {1234567, "1234570"},  {12345678, "12345700"},
-        {123456789, "1.23457E8"}, {100000000, "1.00000E8"}, {0.0000001, "1E-7"},
-        {0, "0"},               {-0.0, "0"},           {0.1, ".1"},
-        {123456.5, "123456"},   {123457.5, "123458"},  {999999.5, "1000000"},
-        {-1.5, "-1.5"},         {7.8125, "7.8125"},    {1e20, "1.00000E20"},
+        // six digits read back: the bytes files have always had
+        {1.025, "1.025"},        {0.5, ".5"},             {-0.25, "-.25"},
+        {0.01234, ".01234"},     {0.001234, "1.234E-3"},  {100, "100"},
+        {100000000, "1.00000E8"}, {0.0000001, "1E-7"},    {0, "0"},
+        {-0.0, "0"},             {0.1, ".1"},             {-1.5, "-1.5"},
+        {7.8125, "7.8125"},      {1e20, "1.00000E20"},    {123456, "123456"},
+        {std::numeric_limits<double>::denorm_min(), "4.94066E-324"},
+        // more digits where six do not read back
+        {12.3456789, "12.3456789"}, {1234567, "1234567"}, {12345678, "12345678"},
+        {123456789, "123456789"},   {45678.123, "45678.123"}, {123456.5, "123456.5"},
+        {999999.5, "999999.5"},     {-(122 + 12.35 / 60), "-122.205833333333"},
+        {-(33 + 50.0 / 60), "-33.8333333333333"}, {179 + 52.0 / 60, "179.866666666667"},
+        {37.7749295, "37.7749295"}, {0.000123456789, "1.23456789E-4"},
+        // no text of up to 15 digits reads back: 15, rounded half to even
+        {0.1 + 0.2, ".3"},          {3.141592653589793, "3.14159265358979"},
+        {1.0 / 3, ".333333333333333"}, {100000000000000.5, "100000000000000"},
+        {100000000000001.5, "100000000000002"}, {9007199254740993.0, "9007199254740990"},
+        {std::numeric_limits<double>::max(), "1.79769313486231E308"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FloatToXmlText(c.value), c.text) << "value " << c.value;
 }
 
-TEST(XmlFloatText, ExtremeMagnitudesTerminate)
+// Positions imported with seven decimals read back as the same double; positions typed in
+// degrees and minutes (whose degrees repeat without end) come back in the same minutes,
+// and saving what was read writes the same text again, so a waypoint never moves because
+// it was saved.
+TEST(XmlFloatText, PositionsReadBack)
 {
-    EXPECT_EQ(FloatToXmlText(std::numeric_limits<double>::max()), "1.79769E308");
-    EXPECT_EQ(FloatToXmlText(std::numeric_limits<double>::denorm_min()), "4.94066E-324");
+    uint64_t state = 88172645463325252ull;
+    for (int i = 0; i < 100000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const auto tenMillionths = static_cast<int64_t>(state % 3600000001ull) - 1800000000;
+        const double decimal = static_cast<double>(tenMillionths) / 1e7;
+        const std::string text = FloatToXmlText(decimal);
+        ASSERT_EQ(XmlTextToFloat(text), decimal) << text;
+
+        const int thousandths = static_cast<int>(state % 60000);
+        const int degrees = static_cast<int>(state >> 40) % 180;
+        const double typed = degrees + thousandths / 1000.0 / 60; // 122 12.350
+        const double back = XmlTextToFloat(FloatToXmlText(typed));
+        ASSERT_NEAR((back - degrees) * 60 * 1000, thousandths, 1e-6) << FloatToXmlText(typed);
+        ASSERT_EQ(FloatToXmlText(back), FloatToXmlText(typed));
+    }
 }
 
 TEST(XmlFloatText, NonFiniteValuesAreRefused)

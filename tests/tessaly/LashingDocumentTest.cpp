@@ -93,6 +93,9 @@ TEST(LashingDocument, ListIndexesAndUnsetCellsRoundTrip)
     d.Lashings[1].Type = std::nullopt;    // no value: written as the default type
     d.Lashings[1].MSL = std::nullopt;
     d.Lashings[2].CSFy = 12.5; // not stored
+    d.Lashings[2].MSL = 123.4567;
+    d.Particulars.CargoMass = 45678.123; // typed with more than six digits
+    d.Particulars.ShipGM = -1.2345678;
     d.SaveVoyage(dir.File("a.tyx"));
 
     TAlternativeDocument back;
@@ -108,6 +111,9 @@ TEST(LashingDocument, ListIndexesAndUnsetCellsRoundTrip)
     EXPECT_EQ(back.Lashings[1].MSL, 0.0);
     EXPECT_EQ(back.Lashings[2].Fy, 0.0);
     EXPECT_EQ(back.Lashings[2].CSFy, std::nullopt);
+    EXPECT_EQ(back.Lashings[2].MSL, 123.4567);
+    EXPECT_EQ(back.Particulars.CargoMass, 45678.123);
+    EXPECT_EQ(back.Particulars.ShipGM, -1.2345678);
 }
 
 // Coefficients stored in a file are those of the inputs they were last calculated with:
