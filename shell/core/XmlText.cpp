@@ -481,7 +481,7 @@ int XmlTextToInteger(std::string_view text)
             return text[0] == '-' ? -value : value;
     }
     auto fail = [&]() -> Error {
-        return Error("'" + std::string(text) + "' is not a valid integer value");
+        return Error("'" + ShortenedValue(text) + "' is not a valid integer value");
     };
     size_t i = 0;
     while (i < text.size() && text[i] == ' ')
@@ -577,18 +577,18 @@ size_t DecodeUtf8(const unsigned char* p, size_t left, unsigned long& c)
 }
 
 // A byte that needs a closer look: not ASCII, a control character other than tab, line
-// feed and carriage return, or, where `references` are judged (markup), the "&" of an
-// "&#" that starts a character reference (any other "&" is the parser's to judge).
-inline bool NeedsLook(const unsigned char* p, size_t i, size_t n, bool references)
+// feed and carriage return, or, in markup, an "&", which must start a reference, and the
+// "<" of "<?" or "<!" (a processing instruction, comment, CDATA section or declaration).
+inline bool NeedsLook(const unsigned char* p, size_t i, size_t n, bool markup)
 {
     const unsigned char c = p[i];
     return c >= 0x80 || (c < 0x20 && c != 0x9 && c != 0xA && c != 0xD) ||
-           (references && c == '&' && i + 1 < n && p[i + 1] == '#');
+           (markup && (c == '&' || (c == '<' && i + 1 < n && (p[i + 1] == '?' || p[i + 1] == '!'))));
 }
 
 // Bit k set when byte k of the 16 at p needs a closer look; reads 17 bytes (the byte after
-// each one tells an "&#"). With SSE2 (every x86-64) the 16 bytes are judged at once; as
-// signed bytes, everything from 0x80 up is below 0x20 too.
+// a "<" tells a "<?" or "<!"). With SSE2 (every x86-64) the 16 bytes are judged at once;
+// as signed bytes, everything from 0x80 up is below 0x20 too.
 #if defined(__SSE2__)
 inline unsigned LookMask(const unsigned char* p, bool references)
 {
@@ -600,8 +600,10 @@ inline unsigned LookMask(const unsigned char* p, bool references)
     __m128i look = _mm_andnot_si128(allowed, low);
     if (references) {
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-        look = _mm_or_si128(look, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')),
-                                                _mm_cmpeq_epi8(next, _mm_set1_epi8('#'))));
+        const __m128i markupStart =
+            _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')),
+                          _mm_or_si128(_mm_cmpeq_epi8(next, _mm_set1_epi8('?')), _mm_cmpeq_epi8(next, _mm_set1_epi8('!'))));
+        look = _mm_or_si128(look, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), markupStart));
     }
     return static_cast<unsigned>(_mm_movemask_epi8(look));
 }
@@ -642,7 +644,9 @@ __attribute__((target("avx2"))) size_t SkipPlainAvx2(const unsigned char* p, siz
     const __m256i lineFeed = _mm256_set1_epi8(0xA);
     const __m256i carriageReturn = _mm256_set1_epi8(0xD);
     const __m256i ampersand = _mm256_set1_epi8('&');
-    const __m256i hash = _mm256_set1_epi8('#');
+    const __m256i less = _mm256_set1_epi8('<');
+    const __m256i question = _mm256_set1_epi8('?');
+    const __m256i exclamation = _mm256_set1_epi8('!');
     const __m256i referencesToo = _mm256_set1_epi8(references ? -1 : 0);
     while (n - i >= 33) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
@@ -652,8 +656,10 @@ __attribute__((target("avx2"))) size_t SkipPlainAvx2(const unsigned char* p, siz
         const __m256i allowed = _mm256_or_si256(
             _mm256_or_si256(_mm256_cmpeq_epi8(v, tab), _mm256_cmpeq_epi8(v, lineFeed)),
             _mm256_cmpeq_epi8(v, carriageReturn));
-        const __m256i reference = _mm256_and_si256(
-            referencesToo, _mm256_and_si256(_mm256_cmpeq_epi8(v, ampersand), _mm256_cmpeq_epi8(next, hash)));
+        const __m256i markupStart = _mm256_and_si256(
+            _mm256_cmpeq_epi8(v, less), _mm256_or_si256(_mm256_cmpeq_epi8(next, question), _mm256_cmpeq_epi8(next, exclamation)));
+        const __m256i reference =
+            _mm256_and_si256(referencesToo, _mm256_or_si256(_mm256_cmpeq_epi8(v, ampersand), markupStart));
         const __m256i look = _mm256_or_si256(_mm256_andnot_si256(allowed, low), reference);
         const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(look));
         if (mask != 0)
@@ -694,59 +700,146 @@ size_t SkipPlain(const unsigned char* p, size_t i, size_t n, bool references)
 }
 #endif
 
-// The character reference starting at `start` ("&#65;", "&#x41;"), when it names a
-// character XML does not allow. Sets `end` past what was looked at.
-std::optional<TXmlCharFault> CheckReference(std::string_view bytes, size_t start, size_t& end)
+bool IsNameByte(unsigned char c)
 {
-    size_t i = start + 1;
-    end = i;
-    if (i >= bytes.size() || bytes[i] != '#')
-        return std::nullopt;
-    ++i;
-    int base = 10;
-    if (i < bytes.size() && (bytes[i] == 'x' || bytes[i] == 'X')) {
-        base = 16;
-        ++i;
-    }
-    unsigned long value = 0;
-    size_t digits = 0;
-    for (; i < bytes.size(); ++i, ++digits) {
-        const char ch = bytes[i];
-        int d = -1;
-        if (ch >= '0' && ch <= '9')
-            d = ch - '0';
-        else if (base == 16 && ch >= 'a' && ch <= 'f')
-            d = ch - 'a' + 10;
-        else if (base == 16 && ch >= 'A' && ch <= 'F')
-            d = ch - 'A' + 10;
-        if (d < 0)
-            break;
-        if (value <= 0x10FFFF)
-            value = value * static_cast<unsigned long>(base) + static_cast<unsigned long>(d);
-    }
-    end = i;
-    if (digits == 0 || i >= bytes.size() || bytes[i] != ';')
-        return std::nullopt; // not a reference: the parser judges it
-    if (IsXmlChar(value))
-        return std::nullopt;
-    return TXmlCharFault{start, "character reference " + std::string(bytes.substr(start, i + 1 - start)) +
-                                    " is not allowed"};
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.' || c == ':' || c >= 0x80;
 }
 
-} // namespace
-
-std::optional<TXmlCharFault> FindXmlCharFault(std::string_view bytes, TXmlText text)
+// The reference starting at the "&" at `start`: one of the five named entities, or a
+// character reference ("&#65;", "&#x41;") to a character XML allows; anything else is a
+// fault. Sets `end` past the reference (past the "&" for a fault).
+std::optional<TXmlCharFault> CheckReference(std::string_view bytes, size_t start, size_t& end)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
+    end = start + 1;
+    size_t i = start + 1;
+    if (i < n && p[i] == '#') {
+        ++i;
+        int base = 10;
+        if (i < n && (p[i] == 'x' || p[i] == 'X')) {
+            base = 16;
+            ++i;
+        }
+        unsigned long value = 0;
+        size_t digits = 0;
+        for (; i < n; ++i, ++digits) {
+            const int d = base == 16 ? HexValue(static_cast<char>(p[i])) : (IsDigit(static_cast<char>(p[i])) ? p[i] - '0' : -1);
+            if (d < 0)
+                break;
+            if (value <= 0x10FFFF)
+                value = value * static_cast<unsigned long>(base) + static_cast<unsigned long>(d);
+        }
+        const std::string_view reference = bytes.substr(start, i + 1 - start);
+        if (i >= n || p[i] != ';')
+            return TXmlCharFault{start, "\"&\" that starts no reference"};
+        if (digits == 0)
+            return TXmlCharFault{start, "character reference " + std::string(reference) + " without digits"};
+        end = i + 1;
+        if (IsXmlChar(value))
+            return std::nullopt;
+        return TXmlCharFault{start, "character reference " + std::string(reference) + " is not allowed"};
+    }
+    while (i < n && i - start <= 32 && IsNameByte(p[i]))
+        ++i;
+    if (i == start + 1 || i >= n || p[i] != ';')
+        return TXmlCharFault{start, "\"&\" that starts no reference"};
+    const std::string_view name = bytes.substr(start + 1, i - start - 1);
+    if (name != "amp" && name != "lt" && name != "gt" && name != "apos" && name != "quot")
+        return TXmlCharFault{start, "unknown entity &" + std::string(name) + ";"};
+    end = i + 1;
+    return std::nullopt;
+}
+
+// Where an "&" is an ordinary character: inside a comment, a CDATA section, a processing
+// instruction or the document type declaration. Asked for places in increasing order, it
+// passes over the text once in all.
+class TLiteralSections {
+public:
+    explicit TLiteralSections(std::string_view bytes) : bytes_(bytes) {}
+
+    bool Holds(size_t offset)
+    {
+        if (offset < end_)
+            return true; // the section found last
+        while (scanned_ < offset) {
+            const void* found = std::memchr(bytes_.data() + scanned_, '<', offset - scanned_);
+            if (!found) {
+                scanned_ = offset;
+                break;
+            }
+            const size_t at = static_cast<size_t>(static_cast<const char*>(found) - bytes_.data());
+            const size_t end = SectionEnd(at);
+            if (end == std::string_view::npos) {
+                scanned_ = at + 1;
+                continue;
+            }
+            scanned_ = end_ = end;
+            if (offset < end)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    // The end of the section starting at the "<" at `at` (the end of the text when it is
+    // never closed); npos when no section starts there.
+    size_t SectionEnd(size_t at) const
+    {
+        const std::string_view rest = bytes_.substr(at);
+        auto past = [&](std::string_view closing, size_t from) {
+            const size_t found = bytes_.find(closing, at + from);
+            return found == std::string_view::npos ? bytes_.size() : found + closing.size();
+        };
+        if (rest.starts_with("<!--"))
+            return past("-->", 4);
+        if (rest.starts_with("<![CDATA["))
+            return past("]]>", 9);
+        if (rest.starts_with("<?"))
+            return past("?>", 2);
+        if (rest.starts_with("<!")) {
+            // A document type declaration; its internal subset ends in "]" and ">".
+            const size_t close = bytes_.find_first_of("[>", at + 2);
+            if (close == std::string_view::npos)
+                return bytes_.size();
+            if (bytes_[close] == '>')
+                return close + 1;
+            const size_t bracket = bytes_.find(']', close);
+            const size_t gt = bracket == std::string_view::npos ? bracket : bytes_.find('>', bracket);
+            return gt == std::string_view::npos ? bytes_.size() : gt + 1;
+        }
+        return std::string_view::npos;
+    }
+
+    std::string_view bytes_;
+    size_t scanned_ = 0;
+    size_t end_ = 0;
+};
+
+} // namespace
+
+std::optional<TXmlCharFault> FindXmlCharFault(std::string_view bytes, TXmlText text, bool* sections)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    TLiteralSections literal(bytes);
     size_t i = 0;
     while (true) {
         i = SkipPlain(p, i, n, text == TXmlText::Markup);
         if (i >= n)
             break;
         const unsigned char b = p[i];
+        if (b == '<') { // "<?" or "<!" in markup
+            const std::string_view rest = bytes.substr(i);
+            const bool declaration = i == bytes.find_first_not_of(" \t\r\n\xEF\xBB\xBF") && rest.starts_with("<?xml");
+            if (sections && ((rest.starts_with("<?") && !declaration) || rest.starts_with("<![CDATA[")))
+                *sections = true;
+            ++i;
+            continue;
+        }
         if (b == '&') {
-            if (text == TXmlText::Value) {
+            if (text == TXmlText::Value || literal.Holds(i)) {
                 ++i;
                 continue;
             }

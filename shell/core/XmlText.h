@@ -34,8 +34,13 @@ struct TXmlCharFault {
 };
 // Markup: the bytes of a file, where "&#1;" is a reference. Value: a value about to be
 // stored, where "&" is an ordinary character the writer escapes.
+// Markup is also judged for references: an "&" must start one of the five named entities
+// or a character reference (except in comments, CDATA sections and processing
+// instructions). `sections`, when given, is set when the markup holds a CDATA section or
+// a processing instruction other than the declaration at its start.
 enum class TXmlText { Markup, Value };
-std::optional<TXmlCharFault> FindXmlCharFault(std::string_view bytes, TXmlText text = TXmlText::Markup);
+std::optional<TXmlCharFault> FindXmlCharFault(std::string_view bytes, TXmlText text = TXmlText::Markup,
+                                              bool* sections = nullptr);
 
 // Whether XML 1.0 allows the character (code point) in a document.
 constexpr bool IsXmlChar(unsigned long c)

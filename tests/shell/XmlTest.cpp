@@ -1,5 +1,6 @@
 #include "shell/core/AtomicFile.h"
 #include "shell/core/Error.h"
+#include "shell/core/Utils.h"
 #include "shell/core/Xml.h"
 
 #include <gtest/gtest.h>
@@ -658,9 +659,107 @@ TEST(XmlReader, CharactersXmlDoesNotAllow)
             continue;
         }
         const std::string message = ExpectMessage([&] { doc.LoadFromString(text); });
-        EXPECT_EQ(message.rfind(std::string("Invalid XML in document: ") + c.Error + " (offset ", 0), 0u) << message;
+        EXPECT_EQ(message.rfind(std::string("Invalid XML in document: ") + c.Error + " (line 1, column ", 0), 0u) << message;
         EXPECT_TRUE(doc.IsEmpty());
     }
+}
+
+// An "&" starts one of the five named entities or a character reference, anywhere but in
+// a comment, a CDATA section or a processing instruction; anything else is refused with
+// its line and column.
+TEST(XmlReader, ReferencesMustBeWellFormed)
+{
+    const std::string broken = std::string(ORVANEL_TEST_DATA) + "/shell/broken/";
+    struct Case {
+        const char* File;
+        const char* Reason;
+    } cases[] = {
+        {"bare-ampersand.xml", "\"&\" that starts no reference in element ShipName (line 4, column 21)"},
+        {"unknown-entity.xml", "unknown entity &unknown; in element ShipName (line 4, column 19)"},
+        {"empty-character-reference.xml", "character reference &#x; without digits in element ShipName (line 4, column 16)"},
+        {"mismatched-tag.xml", nullptr},
+    };
+    for (const Case& c : cases) {
+        TXmlDocument doc;
+        const std::string message = ExpectMessage([&] { doc.LoadFromFile(broken + c.File); });
+        if (c.Reason)
+            EXPECT_EQ(message, "Invalid XML in \"" + broken + c.File + "\": " + c.Reason);
+        else // the parser's own error, placed the same way
+            EXPECT_NE(message.find(" (line "), std::string::npos) << message;
+    }
+    const struct {
+        const char* Text;
+        const char* Read;
+    } readable[] = {
+        {"<Data><A>&amp;&lt;&gt;&apos;&quot;&#65;&#x42;</A></Data>", "&<>'\"AB"},
+        {"<Data><!-- a & b &#0; --><?pi & ?><A><![CDATA[x & y]]></A></Data>", "x & y"},
+        {"<!DOCTYPE Data [ <!ENTITY e \"&#38;\"> ]><Data><A>1 &amp; 2</A></Data>", "1 & 2"},
+    };
+    for (const auto& r : readable) {
+        TXmlDocument doc;
+        doc.LoadFromString(r.Text);
+        EXPECT_EQ(doc.Root().ReadString("A"), r.Read) << r.Text;
+    }
+}
+
+// A value is its element's whole text: markup inside it is refused naming the element,
+// never read as the text before it ("4<!-- -->.6" is not 4). Comments and processing
+// instructions between elements are passed over.
+TEST(XmlReader, ValueIsTheWholeTextOfItsElement)
+{
+    const std::string values = std::string(ORVANEL_TEST_DATA) + "/shell/values/";
+    struct Case {
+        const char* File;
+        const char* Error; // nullptr: reads as Value
+        double Value;
+    } cases[] = {
+        {"comment-in-value.xml", "The value of Particulars/LBP holds a comment, not only text", 0},
+        {"instruction-in-value.xml", "The value of Particulars/LBP holds a processing instruction, not only text", 0},
+        {"element-in-value.xml", "The value of Particulars/LBP holds an element (Fraction), not only text", 0},
+        {"cdata-in-value.xml", nullptr, 4.65},
+        {"comments-around-values.xml", nullptr, 4.6},
+    };
+    for (const Case& c : cases) {
+        TXmlDocument doc;
+        doc.LoadFromFile(values + c.File);
+        const TXmlNode record = doc.Root().FindNode("Particulars");
+        ASSERT_TRUE(record) << c.File;
+        EXPECT_EQ(record.Children().size(), 1u) << c.File;
+        if (!c.Error) {
+            EXPECT_EQ(record.ReadFloat("LBP"), c.Value) << c.File;
+            continue;
+        }
+        EXPECT_EQ(ExpectMessage([&] { record.ReadFloat("LBP"); }), c.Error);
+        EXPECT_EQ(ExpectMessage([&] { record.ReadString("LBP"); }), c.Error);
+    }
+}
+
+// A value that does not convert is named with its element, and quoted with at most 60
+// characters; memory running out while reading is said in words.
+TEST(XmlReader, ErrorsNameTheElementAndQuoteLittleOfTheValue)
+{
+    const std::string huge(1000000, '7');
+    const std::string shown = std::string(60, '7') + "\u2026";
+    TXmlDocument doc;
+    doc.LoadFromString("<Data><Ship><LBP>" + huge + "x</LBP><Name>\xC3\xA9" + huge + "</Name><Count>" + huge +
+                       "</Count><Flag>maybe</Flag></Ship></Data>");
+    const TXmlNode ship = doc.Root().FindNode("Ship");
+    EXPECT_EQ(ExpectMessage([&] { ship.ReadFloat("LBP"); }),
+              "Cannot convert value to float (Ship/LBP: '" + shown + "')");
+    EXPECT_EQ(ExpectMessage([&] { ship.ReadInteger("Count"); }), "'" + shown + "' is not a valid integer value (Ship/Count)");
+    EXPECT_EQ(ExpectMessage([&] { ship.ReadBool("Flag"); }), "Cannot convert value to bool (Ship/Flag: 'maybe')");
+    EXPECT_EQ(ShortenedValue(ship.ReadString("Name")), "\xC3\xA9" + std::string(59, '7') + "\u2026");
+
+    TempDir dir;
+    WriteAll(dir.File("a.xml"), "<Data><A>1</A></Data>");
+    const pugi::allocation_function allocate = pugi::get_memory_allocation_function();
+    const pugi::deallocation_function deallocate = pugi::get_memory_deallocation_function();
+    pugi::set_memory_management_functions([](size_t) -> void* { return nullptr; }, deallocate);
+    TXmlDocument big;
+    const std::string message = ExpectMessage([&] { big.LoadFromFile(dir.File("a.xml")); });
+    pugi::set_memory_management_functions(allocate, deallocate);
+    EXPECT_EQ(message, "The file is too large to open: " + dir.File("a.xml"));
+    EXPECT_TRUE(big.IsEmpty());
 }
 
 // The writer never produces such a file: a value XML cannot hold is refused.
