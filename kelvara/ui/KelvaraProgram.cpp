@@ -93,7 +93,7 @@ public:
         try {
             survey = OpenSurveyDocument(xml, DataFolder(main.Folders()));
         } catch (const shell::Error& e) {
-            throw shell::TOpenRefused(e.what());
+            throw shell::TOpenRefused(e.what(), e.Reason());
         }
         const TProgramState state = survey->MState;
         const bool manual = survey->IsManual();

@@ -674,6 +674,8 @@ void OpenRoutePlanAsProgram(TRoutePlan& plan, const shell::TXmlDocument& doc)
         throw TOpenError("Can't load file: " + fileName, "the file is not a Marovin route plan");
     try {
         plan.OpenVoyage(doc);
+    } catch (const std::bad_alloc&) {
+        throw TOpenError("Can't load file: " + fileName, "The file is too large to open: " + fileName);
     } catch (const shell::Error& e) {
         throw TOpenError("Can't load file: " + fileName, e.what());
     }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -187,12 +188,20 @@ TEST(SurveyFile, BrokenFilesCannotBeOpened)
         {"BadFloat.kvx", cantLoad("BadFloat.kvx"), false},
         {"BadInteger.kvx", cantLoad("BadInteger.kvx"), false},
         {"BadOrdinal.kvx", cantLoad("BadOrdinal.kvx"), false},
+        {"CommentInDraught.kvx", cantLoad("CommentInDraught.kvx"), false}, // never read as 4 m
         {"NotKelvara.kvx", cantLoad("NotKelvara.kvx"), false},
         {"Empty.kvx", "Unable to load the file: " + DataPath("Empty.kvx"), false},
         {"MissingShip.kvx", "Can't find file: " + temp.Data() + "Gone.xml", false},
         {"NotXml.kvx", "Invalid XML", true},
         {"JunkAfterRoot.kvx", "Invalid XML", true},
         {"NoSuchFile.kvx", "Cannot open file \"" + DataPath("NoSuchFile.kvx") + "\"", true},
+    };
+    // Why a file cannot be loaded: the reason the window shows below "Can't load file: ".
+    const std::map<std::string, std::string> reasons = {
+        {"MissingLightShip.kvx", "Element 'LightShip' not found"},
+        {"BadFloat.kvx", "Cannot convert value to float (InitialSurvey/FuelOil: '1O0')"},
+        {"CommentInDraught.kvx", "The value of InitialSurvey/FwdDraftPort holds a comment, not only text"},
+        {"NotKelvara.kvx", "The file is not a Kelvara survey (Contents 'Marovin')"},
     };
     for (const Case& c : cases) {
         try {
@@ -203,6 +212,8 @@ TEST(SurveyFile, BrokenFilesCannotBeOpened)
                 EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << c.file << ": " << e.what();
             else
                 EXPECT_EQ(e.what(), c.message) << c.file;
+            if (reasons.count(c.file))
+                EXPECT_EQ(e.Reason(), reasons.at(c.file)) << c.file;
         }
     }
 }
