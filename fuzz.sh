@@ -31,7 +31,7 @@ fi
 seeds_of() {
   case "$1" in
     fuzz_survey) echo tests/data/kelvara/*.kvx ;;
-    fuzz_ship) echo tests/data/kelvara/*.xml tests/data/shell/broken/*.xml ;;
+    fuzz_ship) echo tests/data/kelvara/*.xml tests/data/shell/broken/*.xml tests/data/shell/values/*.xml ;;
     fuzz_route_plan) echo tests/data/marovin/*.mvx tests/data/marovin/*/*.mvx ;;
     fuzz_library) echo tests/data/marovin/*.xml tests/data/marovin/*/*.xml ;;
     fuzz_lashing) echo tests/data/tessaly/*.tyx tests/data/tessaly/*/*.tyx ;;

@@ -631,8 +631,10 @@ std::unique_ptr<TSurvey> OpenSurveyDocument(const shell::TXmlDocument& doc, cons
         ExistingShipFile(h.DataBase, dataFolder);
     try {
         // Not a survey of this program, or of no kind it knows: nothing to build a form for.
-        if (h.Contents != "Kelvara" || h.CalcMethod < 1 || h.CalcMethod > 4)
-            throw shell::Error("Unknown survey");
+        if (h.Contents != "Kelvara")
+            throw shell::Error("The file is not a Kelvara survey (Contents '" + shell::ShortenedValue(h.Contents) + "')");
+        if (h.CalcMethod < 1 || h.CalcMethod > 4)
+            throw shell::Error("Unknown survey kind: CalcMethod " + std::to_string(h.CalcMethod));
         auto survey = std::make_unique<TSurvey>(static_cast<TProgramState>(h.CalcMethod));
         survey->DataFolder = dataFolder;
         survey->Notify = std::move(notify);
@@ -640,6 +642,8 @@ std::unique_ptr<TSurvey> OpenSurveyDocument(const shell::TXmlDocument& doc, cons
         survey->OpenVoyage(doc);
         survey->InitOpen();
         return survey;
+    } catch (const std::bad_alloc&) {
+        throw shell::Error("Can't load file: " + fileName, "The file is too large to open: " + fileName);
     } catch (const std::exception& e) {
         throw shell::Error("Can't load file: " + fileName, e.what());
     }

@@ -103,7 +103,7 @@ public:
         } catch (const shell::Error& e) {
             std::string shipFile;
             if (!OnlyTheShipFailed(xml, dataFolder, shipFile))
-                throw shell::TOpenRefused(e.what());
+                throw shell::TOpenRefused(e.what(), e.Reason());
             survey = OpenWithAnotherShip(main, xml, e, shipFile);
             if (!survey)
                 return nullptr;
@@ -137,7 +137,8 @@ public:
         std::vector<std::string> ships = ListShips(dataFolder).FileNames(metric ? TShipUnits::Metric
                                                                                 : TShipUnits::Imperial);
         ships.erase(std::remove(ships.begin(), ships.end(), shipFile), ships.end());
-        shell::Platform().MessageBox("Error", failure.what(), shell::TMsgType::Error, shell::TMsgButtons::OK);
+        shell::Platform().MessageBox("Error", shell::MessageWithReason(failure), shell::TMsgType::Error,
+                                     shell::TMsgButtons::OK);
         if (ships.empty())
             return nullptr;
         TfrmPickShip picker(ships, shipFile, &main);
@@ -146,7 +147,7 @@ public:
         try {
             return OpenSurveyWithShip(xml, dataFolder, picker.Chosen());
         } catch (const shell::Error& e) {
-            throw shell::TOpenRefused(e.what());
+            throw shell::TOpenRefused(e.what(), e.Reason());
         }
     }
 

@@ -545,7 +545,7 @@ bool TRoutePlan::HasRouteWpId(int routeWpId) const
 
 namespace {
 
-// Two degrees as the route plan file writes them (six significant digits); a value no file
+// Two degrees as the route plan file writes them (the same float text); a value no file
 // can hold is only ever the same as itself.
 bool SameStoredDegrees(double a, double b)
 {
@@ -682,6 +682,8 @@ void OpenRoutePlanAsProgram(TRoutePlan& plan, const shell::TXmlDocument& doc)
         throw TOpenError("Can't load file: " + fileName, "the file is not a Marovin route plan");
     try {
         plan.OpenVoyage(doc);
+    } catch (const std::bad_alloc&) {
+        throw TOpenError("Can't load file: " + fileName, "The file is too large to open: " + fileName);
     } catch (const shell::Error& e) {
         throw TOpenError("Can't load file: " + fileName, e.what());
     }

@@ -179,7 +179,7 @@ public:
     // Whether a route waypoint has this RouteWpId.
     bool HasRouteWpId(int routeWpId) const;
     // Whether the route already holds this waypoint: the same name and the same position
-    // as the route plan file keeps it (six significant digits), so a waypoint added from
+    // as the route plan file keeps it (its float text), so a waypoint added from
     // the library is still recognised after a save and reopen renumbered the route.
     bool HasRouteWaypoint(const std::string& wpName, double latitude, double longitude) const;
     // Appends at the end: OrdNumber = count + 1, RouteId = the header's, no leg values.

@@ -67,8 +67,8 @@ std::unique_ptr<shell::TDocumentForm> TMarovinDriver::OpenForm(shell::TfrmMain& 
         ShowNotAvailable();
         return nullptr;
     }
-    if (ReadDocumentContents(xml) != ProgramName)
-        throw shell::Error("Not a route plan: " + fileName);
+    if (ReadDocumentContents(xml) != ProgramName) // refused in the words of marovin-cli
+        throw TOpenError("Can't load file: " + fileName, "the file is not a Marovin route plan");
     std::unique_ptr<TfrmBase> form = routePlanForm_(main, *this);
     form->OpenVoyageDocument(xml);
     kind = 1;

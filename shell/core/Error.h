@@ -19,4 +19,11 @@ private:
     std::string reason_;
 };
 
+// The message as a message box shows it: the message line, then the reason on the next
+// line when there is one.
+inline std::string MessageWithReason(const Error& e)
+{
+    return e.Reason().empty() ? std::string(e.what()) : std::string(e.what()) + "\n\r" + e.Reason();
+}
+
 } // namespace shell

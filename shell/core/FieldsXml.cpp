@@ -43,12 +43,8 @@ TFieldValue FindFieldValue(const TXmlNode& root, const TFieldInfo& f)
     TXmlNode node = root.FindNode(f.Element);
     if (!node)
         throw Error("Element '" + f.Element + "' not found");
-    TFieldValue v;
-    try {
-        v = ReadFieldValue(node, f);
-    } catch (const Error& e) {
-        throw Error(e.what() + std::string(" (element ") + f.Element + ")", e.Reason());
-    }
+    // A text that does not convert is refused by the XML layer naming the element.
+    TFieldValue v = ReadFieldValue(node, f);
     CheckOrdinal(f, v);
     return v;
 }

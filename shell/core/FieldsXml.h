@@ -55,8 +55,8 @@ void WriteGroupedFields(TXmlNode root, const TFieldTable<Doc>& table, const Doc&
 
 // The field's value from the first element of its name anywhere below root (depth first,
 // in document order), whatever its parent. A missing element throws "Element 'X' not
-// found", a value that does not convert the XML layer's error followed by " (element X)",
-// an Ordinal outside its list "Invalid X: 4 (expected -1 to 3)".
+// found", a value that does not convert the XML layer's error (which names the element
+// and quotes the text), an Ordinal outside its list "Invalid X: 4 (expected -1 to 3)".
 TFieldValue FindFieldValue(const TXmlNode& root, const TFieldInfo& f);
 
 // Every stored field that is read back, each by FindFieldValue, in table order.
@@ -69,23 +69,27 @@ void FindFields(const TXmlNode& root, const TFieldTable<Doc>& table, Doc& doc)
 }
 
 // Every stored field of the table from the direct children of node. A missing child or a
-// value that does not convert throws shell::Error naming the element, after `where`
-// ("Lashing 2, ") when given: "Element 'MSL' not found (Lashing 2, element MSL)".
+// value that does not convert throws shell::Error naming the element, followed by `where`
+// ("Lashing 2, ") when given: "Element 'MSL' not found (Lashing 2, element MSL)",
+// "Cannot convert value to float (Lashing/MSL: 'x') (Lashing 2)".
 template <class Doc>
 void ReadFields(const TXmlNode& node, const TFieldTable<Doc>& table, Doc& doc, const std::string& where = {})
 {
     for (const TField<Doc>& f : table) {
         if (f.Element.empty() || f.WriteOnly)
             continue;
-        const std::string context = " (" + where + "element " + f.Element + ")";
         TXmlNode child = node.NodeByName(f.Element);
         if (!child)
-            throw Error("Element '" + f.Element + "' not found" + (where.empty() ? "" : context));
+            throw Error("Element '" + f.Element + "' not found" +
+                        (where.empty() ? "" : " (" + where + "element " + f.Element + ")"));
         TFieldValue v;
         try {
             v = ReadFieldValue(child, f);
         } catch (const Error& e) {
-            throw Error(e.what() + context, e.Reason());
+            if (where.empty())
+                throw;
+            const std::string_view record = std::string_view(where).substr(0, where.find_last_not_of(", ") + 1);
+            throw Error(e.what() + (" (" + std::string(record) + ")"), e.Reason());
         }
         CheckOrdinal(f, v);
         f.Set(doc, v);

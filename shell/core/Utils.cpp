@@ -121,3 +121,20 @@ std::string ExtractFileName(const std::string& path)
 }
 
 } // namespace shell
+
+namespace shell {
+
+std::string ShortenedValue(std::string_view s)
+{
+    constexpr size_t kShown = 60;
+    size_t characters = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
+            continue; // a continuation byte of the character before
+        if (characters++ == kShown)
+            return std::string(s.substr(0, i)) + "\u2026";
+    }
+    return std::string(s);
+}
+
+} // namespace shell

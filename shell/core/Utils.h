@@ -30,6 +30,10 @@ std::string Trim(std::string_view s);
 // Number of characters (code points) of a UTF-8 text.
 size_t Utf8Length(std::string_view s);
 
+// A value as error messages quote it: its first 60 characters, followed by "…" when it
+// has more, so that a huge value read from a file is not echoed whole.
+std::string ShortenedValue(std::string_view s);
+
 // Every line break as "\n": "\r\n", "\n\r" and a lone "\r" each end one line, so texts
 // typed on other systems keep their lines.
 std::string NormaliseLineBreaks(std::string_view s);

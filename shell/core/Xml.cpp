@@ -76,6 +76,11 @@ constexpr std::string_view kPrototypesName = " prototypes";
 // while the document lives (see TXmlNode::SetText).
 constexpr std::string_view kRemovedName = " removed";
 
+// A processing instruction is kept in the tree as a comment whose text starts with this
+// mark (which no comment can hold): unlike the instruction, a comment has no name, so no
+// search can take it for an element.
+constexpr std::string_view kInstructionMark = "--?";
+
 // Whether the terminated name `a` is exactly `name`.
 inline bool SameName(const char* a, std::string_view name)
 {
@@ -482,7 +487,40 @@ const char* TXmlNode::TextPtr() const
     const char* text = node_.child_value();
     if (!*text)
         RequireNode();
+    // A leaf read from a file holds its text itself and has no children (see kParseOptions).
+    if (Exists(node_.first_child())) [[unlikely]]
+        RequireOnlyText();
     return text;
+}
+
+void TXmlNode::RequireOnlyText() const
+{
+    for (pugi::xml_node c = node_.first_child(); Exists(c); c = c.next_sibling()) {
+        std::string what;
+        switch (c.type()) {
+        case pugi::node_pcdata:
+        case pugi::node_cdata:
+            continue;
+        case pugi::node_comment:
+            what = std::string_view(c.value()).starts_with(kInstructionMark) ? "a processing instruction" : "a comment";
+            break;
+        case pugi::node_element:
+            what = "an element (" + std::string(c.name()) + ")";
+            break;
+        default:
+            what = "markup";
+            break;
+        }
+        throw Error("The value of " + Path() + " holds " + what + ", not only text");
+    }
+}
+
+std::string TXmlNode::Path() const
+{
+    const pugi::xml_node parent = node_.parent();
+    if (Exists(parent) && parent.type() == pugi::node_element)
+        return std::string(parent.name()) + "/" + node_.name();
+    return node_.name();
 }
 
 std::string TXmlNode::ValueAsString() const
@@ -495,19 +533,38 @@ std::string_view TXmlNode::ValueView() const
     return TrimView(TextPtr());
 }
 
+namespace {
+
+// A reader's error with the element and the text that failed: "Cannot convert value to
+// float (InitialSurvey/Density: 'abc')".
+template <class Read>
+auto ReadNamed(const TXmlNode& node, const char* text, bool quoted, Read read)
+{
+    try {
+        return read(text);
+    } catch (const Error& e) {
+        if (quoted) // the reader's message quotes the text already
+            throw Error(std::string(e.what()) + " (" + node.Path() + ")", e.Reason());
+        throw Error(std::string(e.what()) + " (" + node.Path() + ": '" + ShortenedValue(TrimView(text)) + "')",
+                    e.Reason());
+    }
+}
+
+} // namespace
+
 double TXmlNode::ValueAsFloat() const
 {
-    return XmlTextToFloat(TextPtr());
+    return ReadNamed(*this, TextPtr(), false, [](const char* t) { return XmlTextToFloat(t); });
 }
 
 int TXmlNode::ValueAsInteger() const
 {
-    return XmlTextToInteger(TextPtr());
+    return ReadNamed(*this, TextPtr(), true, [](const char* t) { return XmlTextToInteger(t); });
 }
 
 bool TXmlNode::ValueAsBool() const
 {
-    return XmlTextToBool(TextPtr());
+    return ReadNamed(*this, TextPtr(), false, [](const char* t) { return XmlTextToBool(t); });
 }
 
 TXmlNode TXmlNode::Child(std::string_view name) const
@@ -541,8 +598,74 @@ namespace {
 // text outside the root element is kept in the tree, where it is found and refused. A
 // leaf's text is held by the element itself rather than a child node, which halves the
 // nodes a search walks.
-constexpr unsigned kParseOptions =
-    pugi::parse_cdata | pugi::parse_escapes | pugi::parse_fragment | pugi::parse_embed_pcdata;
+// Comments and processing instructions are kept as well, so that one inside a value is
+// found and refused rather than silently cutting the value in two.
+constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_fragment |
+                                   pugi::parse_embed_pcdata | pugi::parse_comments | pugi::parse_pi;
+
+
+// "line 3, column 17" of the byte at `offset`: lines end in a line feed, columns count
+// characters from 1.
+std::string LineAndColumn(std::string_view text, size_t offset)
+{
+    offset = std::min(offset, text.size());
+    size_t line = 1;
+    size_t lineStart = 0;
+    for (const char* p = text.data(); const void* found = std::memchr(p, '\n', static_cast<size_t>(text.data() + offset - p));) {
+        p = static_cast<const char*>(found) + 1;
+        ++line;
+        lineStart = static_cast<size_t>(p - text.data());
+    }
+    size_t column = 1;
+    for (size_t i = lineStart; i < offset; ++i)
+        column += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80; // UTF-8 continuation bytes add none
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Every processing instruction becomes a marked comment (see kInstructionMark), and the
+// text of an element that holds text and CDATA sections only becomes one text, as the
+// element's whole text content.
+void Tidy(pugi::xml_node document)
+{
+    pugi::xml_node n = document.first_child();
+    while (Exists(n)) {
+        if (n.type() == pugi::node_pi) {
+            pugi::xml_node parent = n.parent();
+            pugi::xml_node comment = parent.insert_child_before(pugi::node_comment, n);
+            if (!Exists(comment) || !comment.set_value((std::string(kInstructionMark) + n.name()).c_str()))
+                throw std::bad_alloc();
+            parent.remove_child(n);
+            n = comment;
+        } else if (n.type() == pugi::node_element) {
+            bool cdata = false;
+            bool other = false;
+            for (pugi::xml_node c = n.first_child(); Exists(c); c = c.next_sibling()) {
+                cdata = cdata || c.type() == pugi::node_cdata;
+                other = other || (c.type() != pugi::node_cdata && c.type() != pugi::node_pcdata);
+            }
+            if (cdata && !other) {
+                std::string whole = n.value(); // the text before the first section
+                for (pugi::xml_node c = n.first_child(); Exists(c); c = c.next_sibling())
+                    whole += c.value();
+                while (Exists(n.first_child()))
+                    n.remove_child(n.first_child());
+                if (!n.text().set(whole.data(), whole.size()))
+                    throw std::bad_alloc();
+            }
+            if (const pugi::xml_node child = n.first_child(); Exists(child)) {
+                n = child;
+                continue;
+            }
+        }
+        while (!Exists(n.next_sibling())) {
+            n = n.parent();
+            if (!Exists(n) || xml_tree::Same(n, document))
+                return;
+        }
+        n = n.next_sibling();
+    }
+}
+
 
 // The name of the element whose start tag comes last before `offset`: the element a bad
 // character sits in. Empty when there is none.
@@ -576,7 +699,8 @@ char* AllocateText(size_t size)
 
 } // namespace
 
-void TXmlDocument::Parse(char* data, size_t size, const std::string& where)
+void TXmlDocument::Parse(char* data, size_t size, const std::string& where,
+                         const std::function<std::string()>& original)
 {
     doc_.reset();
     auto invalid = [&](const std::string& reason) -> Error {
@@ -584,24 +708,44 @@ void TXmlDocument::Parse(char* data, size_t size, const std::string& where)
         return Error("Invalid XML in " + where + ": " + reason, reason);
     };
     const std::string_view text(data, size);
-    if (std::optional<TXmlCharFault> fault = FindXmlCharFault(text)) {
+    bool tidy = false;
+    if (std::optional<TXmlCharFault> fault = FindXmlCharFault(text, TXmlText::Markup, &tidy)) {
         const std::string element = ElementBefore(text, fault->Offset);
+        const std::string place = LineAndColumn(text, fault->Offset);
         pugi::get_memory_deallocation_function()(data);
         throw invalid(fault->What + (element.empty() ? " before the root element" : " in element " + element) +
-                      " (offset " + std::to_string(fault->Offset) + ")");
+                      " (" + place + ")");
     }
     // Parsed in place; the document frees the text with the tree, also when parsing fails.
     const pugi::xml_parse_result result = doc_.load_buffer_inplace_own(data, size, kParseOptions, pugi::encoding_utf8);
-    if (result.status == pugi::status_out_of_memory)
-        throw invalid("not enough memory");
-    if (!result)
-        throw invalid(std::string(result.description()) + " (offset " + std::to_string(result.offset) + ")");
+    if (result.status == pugi::status_out_of_memory) {
+        doc_.reset();
+        throw std::bad_alloc();
+    }
+    if (!result) {
+        // The parser has changed the text in place: the line is counted in the original.
+        const auto offset = static_cast<size_t>(result.offset);
+        std::string place = "offset " + std::to_string(offset);
+        try {
+            place = LineAndColumn(original(), offset);
+        } catch (const std::exception&) {
+        }
+        throw invalid(std::string(result.description()) + " (" + place + ")");
+    }
     int roots = 0;
     for (pugi::xml_node c = doc_.first_child(); c; c = c.next_sibling()) {
         if (c.type() == pugi::node_element && ++roots > 1)
             throw invalid("more than one root element");
         if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
             throw invalid("text outside the root element");
+    }
+    if (tidy) {
+        try {
+            Tidy(doc_);
+        } catch (...) {
+            doc_.reset();
+            throw;
+        }
     }
 }
 
@@ -611,14 +755,29 @@ void TXmlDocument::LoadFromFile(const std::string& fileName)
     fileName_ = fileName;
     char* data = nullptr;
     size_t size = 0;
+    bool noRoom = false; // for the file's text, which the reader reports in its own words
     try {
-        size = ReadRegularFile(fileName, [&](size_t room) { return data = AllocateText(room); });
-    } catch (...) {
-        if (data)
-            pugi::get_memory_deallocation_function()(data);
-        throw;
+        try {
+            size = ReadRegularFile(fileName, [&](size_t room) {
+                try {
+                    return data = AllocateText(room);
+                } catch (const std::bad_alloc&) {
+                    noRoom = true;
+                    throw;
+                }
+            });
+        } catch (...) {
+            if (data)
+                pugi::get_memory_deallocation_function()(data);
+            if (noRoom)
+                throw std::bad_alloc();
+            throw;
+        }
+        Parse(data, size, "\"" + fileName + "\"", [&] { return ReadRegularFile(fileName); });
+    } catch (const std::bad_alloc&) {
+        doc_.reset();
+        throw Error("The file is too large to open: " + fileName);
     }
-    Parse(data, size, "\"" + fileName + "\"");
 }
 
 void TXmlDocument::LoadFromString(std::string_view text)
@@ -627,7 +786,7 @@ void TXmlDocument::LoadFromString(std::string_view text)
     fileName_.clear();
     char* data = AllocateText(text.size());
     std::memcpy(data, text.data(), text.size());
-    Parse(data, text.size(), "document");
+    Parse(data, text.size(), "document", [&] { return std::string(text); });
 }
 
 bool TXmlDocument::IsEmpty() const

@@ -63,13 +63,19 @@ public:
     // Direct child elements in document order.
     std::vector<TXmlNode> Children() const;
 
-    // Value readers of this element; reading from no element throws shell::Error.
+    // Value readers of this element; reading from no element throws shell::Error. The
+    // value is the element's whole text: a comment, processing instruction or element
+    // inside it is refused with shell::Error naming the element. A text that does not
+    // convert is refused naming the element and quoting the text.
     std::string ValueAsString() const; // trimmed
     // The same text without a copy, valid while the element and its text are unchanged.
     std::string_view ValueView() const;
     double ValueAsFloat() const;
     int ValueAsInteger() const;
     bool ValueAsBool() const;
+
+    // "Record/Name" of this element, as errors name it.
+    std::string Path() const;
 
     // Child value readers: NodeByName, then the reader; a missing child throws
     // shell::Error naming it.
@@ -104,6 +110,7 @@ private:
     void SetText(std::string_view name, std::string_view text);
     void RequireNode() const;
     const char* TextPtr() const;
+    void RequireOnlyText() const;
 
     pugi::xml_node node_;
     // The prototype of the element this handle is expected to append next (see Xml.cpp);
@@ -147,10 +154,11 @@ public:
     void CreateName(std::string_view rootName);
 
     // Reads and parses the whole file (a regular file only). Throws shell::Error
-    // ("Cannot open file ..." when it cannot be read; "Invalid XML in ..." for text that
-    // is not well-formed XML 1.0 in UTF-8: bytes that are not UTF-8, characters XML does
-    // not allow, anything but comments after the root element). The parser's or the
-    // system's words are the error's Reason. A file without any element loads as an empty
+    // ("Cannot open file ..." when it cannot be read; "Invalid XML in ..." with the line
+    // and column for text that is not well-formed XML 1.0 in UTF-8: bytes that are not
+    // UTF-8, characters XML does not allow, an "&" that starts no known reference,
+    // anything but comments after the root element; "The file is too large to open: ..."
+    // when memory runs out). The parser's or the system's words are the error's Reason. A file without any element loads as an empty
     // document (see IsEmpty), which callers report themselves.
     void LoadFromFile(const std::string& fileName);
     void LoadFromString(std::string_view text);
@@ -172,7 +180,8 @@ public:
 private:
     // Checks and parses `size` bytes at `data`, which the tree takes over (memory from
     // pugixml's allocation function).
-    void Parse(char* data, size_t size, const std::string& where);
+    // `original` gives the text again, unchanged, for the line of a parser's error.
+    void Parse(char* data, size_t size, const std::string& where, const std::function<std::string()>& original);
 
     pugi::xml_document doc_;
     std::string fileName_;

@@ -27,6 +27,9 @@ namespace {
 
 constexpr double kPowersOfTenUpTo14[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+// The powers of ten a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The six-digit integer and the point of FloatToXmlChars for a in [1e-9, 1e15), computed
 // with one correctly rounded double operation, where that cannot differ from the
@@ -57,35 +60,14 @@ bool SixDigitsQuickly(double a, int& point, unsigned& digits)
 
 } // namespace
 
-size_t FloatToXmlChars(double value, char* out)
+namespace {
+
+// The text of `digits` (at most `count` significant digits) with the decimal point after
+// the first `point` of them: the layout shared by every number of significant digits.
+// Trailing zeros go while they stand behind the point; outside -1 <= point <= count + 2
+// the scientific form is used; a number below 1 has no zero before the point.
+size_t LayOut(bool negative, uint64_t digits, int point, int count, char* out)
 {
-    if (!std::isfinite(value))
-        throw Error("Cannot store a value that is not a finite number.");
-    if (value == 0) {
-        out[0] = '0'; // -0.0 too
-        return 1;
-    }
-    int point = 6;
-    unsigned digits = 0;
-    if (!SixDigitsQuickly(std::fabs(value), point, digits)) {
-        // Scaling and rounding in extended precision, so that the six digits are those of
-        // the decimal value the user typed and not of its binary neighbour.
-        long double v = std::fabs(static_cast<long double>(value));
-        while (v < 100000.0L) {
-            v *= 10.0L;
-            --point;
-        }
-        while (v >= 1000000.0L) {
-            v *= 0.1L;
-            ++point;
-        }
-        digits = static_cast<unsigned>(RoundToInteger(v, TRounding::HalfEven));
-    }
-    if (digits == 1000000) {
-        digits /= 10;
-        ++point;
-    }
-    int count = 6;
     while (digits % 10 == 0 && point < count) {
         digits /= 10;
         --count;
@@ -97,7 +79,7 @@ size_t FloatToXmlChars(double value, char* out)
     }
     // The body: the digits, after one zero when the point is before them (point -1),
     // followed by up to two zeros when it is after them.
-    char body[16];
+    char body[24];
     int length = 0;
     if (point < 0) {
         body[length++] = '0';
@@ -109,7 +91,7 @@ size_t FloatToXmlChars(double value, char* out)
     // Then the text: the point before the body, inside it where digits follow it, or
     // none; then the exponent.
     char* p = out;
-    if (value < 0)
+    if (negative)
         *p++ = '-';
     if (point == 0)
         *p++ = '.';
@@ -123,6 +105,235 @@ size_t FloatToXmlChars(double value, char* out)
         p = std::to_chars(p, out + kFloatTextSize, exponent).ptr;
     }
     return static_cast<size_t>(p - out);
+}
+
+// The six-digit integer of the value and the place of its point, scaled and rounded in
+// extended precision, so that the digits are those of the decimal value the user typed
+// and not of its binary neighbour.
+void SixDigits(double a, int& point, uint64_t& digits)
+{
+    unsigned six = 0;
+    point = 6;
+    if (!SixDigitsQuickly(a, point, six)) {
+        long double v = static_cast<long double>(a);
+        while (v < 100000.0L) {
+            v *= 10.0L;
+            --point;
+        }
+        while (v >= 1000000.0L) {
+            v *= 0.1L;
+            ++point;
+        }
+        six = static_cast<unsigned>(RoundToInteger(v, TRounding::HalfEven));
+    }
+    if (six == 1000000) {
+        six /= 10;
+        ++point;
+    }
+    digits = six;
+}
+
+// Whether digits * 10^(point - 6) reads back as a: the six-digit text then keeps the value.
+// Decided with one correctly rounded operation on exact operands where the power of ten
+// is an exact double, which gives the double a reader makes of the text; otherwise by the
+// length of the shortest text that reads back. (Used where the 15 digits were not found
+// quickly.)
+bool SixDigitsReadBack(double a, int point, uint64_t digits)
+{
+    const int e = point - 6;
+    const auto d = static_cast<double>(digits);
+    if (e >= 0 && e <= 22)
+        return d * kExactPowersOfTen[e] == a;
+    if (e < 0 && e >= -22)
+        return d / kExactPowersOfTen[-e] == a;
+    char text[32];
+    const char* end = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific).ptr;
+    const char* mark = std::find(static_cast<const char*>(text), end, 'e');
+    return mark - text - (mark - text > 1 ? 1 : 0) <= 6; // the digits, without the point
+}
+
+// The significant digits of `text`, a double written by to_chars in scientific form
+// ("1.2345e+06"), as an integer with their count and the place of the point.
+void ScientificDigits(const char* text, const char* end, uint64_t& digits, int& count, int& point)
+{
+    digits = 0;
+    count = 0;
+    const char* p = text;
+    for (; p != end && *p != 'e'; ++p)
+        if (*p != '.') {
+            digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+            ++count;
+        }
+    int exponent = 0;
+    if (p != end) {
+        ++p;
+        if (*p == '+')
+            ++p;
+        std::from_chars(p, end, exponent);
+    }
+    point = exponent + 1;
+}
+
+// x as the sum of two halves of 26 bits each (Dekker's split), so that products of halves
+// are exact.
+inline void Split(double x, double& high, double& low)
+{
+    const double c = 134217729.0 * x; // 2^27 + 1
+    high = c - (c - x);
+    low = x - high;
+}
+
+// The value's 15 significant digits (rounded, halves to even) and the place of the point,
+// for a value of about 10^(point - 1) between 1e-8 and 1e15. The scaled value is found
+// exactly, as a double and the error of its rounding (Dekker's product), so the digits
+// are those of the exact value unless it lies within a millionth of a half, where this
+// gives up (as it does outside that range).
+bool FifteenDigitsQuickly(double a, int& point, uint64_t& digits)
+{
+    double high = 0;
+    double low = 0;
+    auto scale = [&](int k) {
+        if (k < 0 || k > 22)
+            return false;
+        const double p = kExactPowersOfTen[k];
+        high = a * p;
+        double ah = 0, al = 0, ph = 0, pl = 0;
+        Split(a, ah, al);
+        Split(p, ph, pl);
+        low = ((ah * ph - high) + ah * pl + al * ph) + al * pl;
+        return true;
+    };
+    int k = 15 - point;
+    if (!scale(k))
+        return false;
+    if (high < 1e14) {
+        if (!scale(++k))
+            return false;
+    } else if (high >= 1e15) {
+        if (!scale(--k))
+            return false;
+    }
+    if (high < 1e14 || high >= 1e15)
+        return false;
+    auto whole = static_cast<uint64_t>(high);
+    double fraction = (high - static_cast<double>(whole)) + low;
+    if (fraction < 0) {
+        --whole;
+        fraction += 1;
+    }
+    if (fraction > 0.499999 && fraction < 0.500001)
+        return false;
+    digits = whole + (fraction > 0.5 ? 1 : 0);
+    point = 15 - k;
+    if (digits == 1000000000000000ull) {
+        digits /= 10;
+        ++point;
+    }
+    return true;
+}
+
+// Whether digits * 10^(point - count) reads back as a, decided as SixDigitsReadBack does;
+// none where the power of ten is not an exact double.
+std::optional<bool> ReadsBack(double a, uint64_t digits, int point, int count)
+{
+    const int e = point - count;
+    const auto d = static_cast<double>(digits);
+    if (e >= 0 && e <= 22)
+        return d * kExactPowersOfTen[e] == a;
+    if (e < 0 && e >= -22)
+        return d / kExactPowersOfTen[-e] == a;
+    return std::nullopt;
+}
+
+} // namespace
+
+size_t FloatToXmlChars(double value, char* out)
+{
+    if (!std::isfinite(value))
+        throw Error("Cannot store a value that is not a finite number.");
+    if (value == 0) {
+        out[0] = '0'; // -0.0 too
+        return 1;
+    }
+    const bool negative = value < 0;
+    const double a = std::fabs(value);
+    // Nearly always decided by the value's 15 digits: where their text reads back as the
+    // value, its last digit that is not zero ends the fewest that do (no two texts of 15
+    // digits read back as one double, and a shorter text is one of them with zeros
+    // appended), and where the fewest are six or less, the six-digit text is the one
+    // files have always had; where it does not, 15 it is.
+    const int binaryExponent = static_cast<int>((std::bit_cast<uint64_t>(a) >> 52) & 0x7FF) - 1023;
+    int point = ((binaryExponent * 78913) >> 18) + 1; // 78913 / 2^18 is log10(2): 10^point > a, or nearly
+    uint64_t digits = 0;
+    if (FifteenDigitsQuickly(a, point, digits)) {
+        if (const std::optional<bool> back = ReadsBack(a, digits, point, 15)) {
+            int count = 15;
+            while (*back && count > 6 && digits % 10 == 0) {
+                digits /= 10;
+                --count;
+            }
+            return LayOut(negative, digits, point, count, out);
+        }
+    }
+    // Six significant digits, as every value typed with no more of them has always been
+    // written: such files keep their bytes.
+    point = 6;
+    SixDigits(a, point, digits);
+    if (SixDigitsReadBack(a, point, digits))
+        return LayOut(negative, digits, point, 6, out);
+    // More digits: the fewest, up to 15, whose text reads back as the value, so that what
+    // was typed is what is kept. The shortest text that reads back gives their number.
+    char text[32];
+    const char* end = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific).ptr;
+    int count = 0;
+    ScientificDigits(text, end, digits, count, point);
+    const bool powerOfTwo = (std::bit_cast<uint64_t>(a) & 0xFFFFFFFFFFFFFull) == 0;
+    if (count > 15) {
+        // No text of up to 15 digits reads back: the value rounded to 15 (halves to even).
+        // The shortest digits round as the value itself unless they end in exactly a half
+        // (the value may lie on either side of it) or the value is a power of two (see
+        // below); near the largest double the text is checked too.
+        const uint64_t scale = count == 16 ? 10 : 100;
+        const uint64_t rest = digits % scale;
+        if (rest != scale / 2 && !powerOfTwo && point < 309) {
+            digits = digits / scale + (rest > scale / 2 ? 1 : 0);
+            if (digits == 1000000000000000ull) {
+                digits /= 10;
+                ++point;
+            }
+            return LayOut(negative, digits, point, 15, out);
+        }
+        end = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific, 14).ptr;
+        ScientificDigits(text, end, digits, count, point);
+        if (point >= 309) {
+            // Next to the largest double, rounding up may give a text beyond it, which no
+            // reader takes: the digit below is the one that reads back.
+            double back = 0;
+            if (std::from_chars(text, end, back).ec != std::errc())
+                --digits;
+        }
+        return LayOut(negative, digits, point, 15, out);
+    }
+    while (count < 6) { // cannot happen where six digits did not read back; kept safe
+        digits *= 10;
+        ++count;
+    }
+    if (powerOfTwo) {
+        // A power of two, where the doubles below are closer together than those above: the
+        // shortest text may then lie on the far side of the value from the nearest text of
+        // as many digits, which does not read back. The nearest text of each length decides.
+        for (; count < 15; ++count) {
+            end = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific, count - 1).ptr;
+            double back = 0;
+            std::from_chars(text, end, back);
+            if (back == a)
+                break;
+        }
+        end = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific, count - 1).ptr;
+        int rounded = 0;
+        ScientificDigits(text, end, digits, rounded, point);
+    }
+    return LayOut(negative, digits, point, count, out);
 }
 
 std::string FloatToXmlText(double value)
@@ -270,7 +481,7 @@ int XmlTextToInteger(std::string_view text)
             return text[0] == '-' ? -value : value;
     }
     auto fail = [&]() -> Error {
-        return Error("'" + std::string(text) + "' is not a valid integer value");
+        return Error("'" + ShortenedValue(text) + "' is not a valid integer value");
     };
     size_t i = 0;
     while (i < text.size() && text[i] == ' ')
@@ -366,18 +577,18 @@ size_t DecodeUtf8(const unsigned char* p, size_t left, unsigned long& c)
 }
 
 // A byte that needs a closer look: not ASCII, a control character other than tab, line
-// feed and carriage return, or, where `references` are judged (markup), the "&" of an
-// "&#" that starts a character reference (any other "&" is the parser's to judge).
-inline bool NeedsLook(const unsigned char* p, size_t i, size_t n, bool references)
+// feed and carriage return, or, in markup, an "&", which must start a reference, and the
+// "<" of "<?" or "<!" (a processing instruction, comment, CDATA section or declaration).
+inline bool NeedsLook(const unsigned char* p, size_t i, size_t n, bool markup)
 {
     const unsigned char c = p[i];
     return c >= 0x80 || (c < 0x20 && c != 0x9 && c != 0xA && c != 0xD) ||
-           (references && c == '&' && i + 1 < n && p[i + 1] == '#');
+           (markup && (c == '&' || (c == '<' && i + 1 < n && (p[i + 1] == '?' || p[i + 1] == '!'))));
 }
 
 // Bit k set when byte k of the 16 at p needs a closer look; reads 17 bytes (the byte after
-// each one tells an "&#"). With SSE2 (every x86-64) the 16 bytes are judged at once; as
-// signed bytes, everything from 0x80 up is below 0x20 too.
+// a "<" tells a "<?" or "<!"). With SSE2 (every x86-64) the 16 bytes are judged at once;
+// as signed bytes, everything from 0x80 up is below 0x20 too.
 #if defined(__SSE2__)
 inline unsigned LookMask(const unsigned char* p, bool references)
 {
@@ -389,8 +600,10 @@ inline unsigned LookMask(const unsigned char* p, bool references)
     __m128i look = _mm_andnot_si128(allowed, low);
     if (references) {
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-        look = _mm_or_si128(look, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')),
-                                                _mm_cmpeq_epi8(next, _mm_set1_epi8('#'))));
+        const __m128i markupStart =
+            _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')),
+                          _mm_or_si128(_mm_cmpeq_epi8(next, _mm_set1_epi8('?')), _mm_cmpeq_epi8(next, _mm_set1_epi8('!'))));
+        look = _mm_or_si128(look, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), markupStart));
     }
     return static_cast<unsigned>(_mm_movemask_epi8(look));
 }
@@ -431,7 +644,9 @@ __attribute__((target("avx2"))) size_t SkipPlainAvx2(const unsigned char* p, siz
     const __m256i lineFeed = _mm256_set1_epi8(0xA);
     const __m256i carriageReturn = _mm256_set1_epi8(0xD);
     const __m256i ampersand = _mm256_set1_epi8('&');
-    const __m256i hash = _mm256_set1_epi8('#');
+    const __m256i less = _mm256_set1_epi8('<');
+    const __m256i question = _mm256_set1_epi8('?');
+    const __m256i exclamation = _mm256_set1_epi8('!');
     const __m256i referencesToo = _mm256_set1_epi8(references ? -1 : 0);
     while (n - i >= 33) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
@@ -441,8 +656,10 @@ __attribute__((target("avx2"))) size_t SkipPlainAvx2(const unsigned char* p, siz
         const __m256i allowed = _mm256_or_si256(
             _mm256_or_si256(_mm256_cmpeq_epi8(v, tab), _mm256_cmpeq_epi8(v, lineFeed)),
             _mm256_cmpeq_epi8(v, carriageReturn));
-        const __m256i reference = _mm256_and_si256(
-            referencesToo, _mm256_and_si256(_mm256_cmpeq_epi8(v, ampersand), _mm256_cmpeq_epi8(next, hash)));
+        const __m256i markupStart = _mm256_and_si256(
+            _mm256_cmpeq_epi8(v, less), _mm256_or_si256(_mm256_cmpeq_epi8(next, question), _mm256_cmpeq_epi8(next, exclamation)));
+        const __m256i reference =
+            _mm256_and_si256(referencesToo, _mm256_or_si256(_mm256_cmpeq_epi8(v, ampersand), markupStart));
         const __m256i look = _mm256_or_si256(_mm256_andnot_si256(allowed, low), reference);
         const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(look));
         if (mask != 0)
@@ -483,59 +700,146 @@ size_t SkipPlain(const unsigned char* p, size_t i, size_t n, bool references)
 }
 #endif
 
-// The character reference starting at `start` ("&#65;", "&#x41;"), when it names a
-// character XML does not allow. Sets `end` past what was looked at.
-std::optional<TXmlCharFault> CheckReference(std::string_view bytes, size_t start, size_t& end)
+bool IsNameByte(unsigned char c)
 {
-    size_t i = start + 1;
-    end = i;
-    if (i >= bytes.size() || bytes[i] != '#')
-        return std::nullopt;
-    ++i;
-    int base = 10;
-    if (i < bytes.size() && (bytes[i] == 'x' || bytes[i] == 'X')) {
-        base = 16;
-        ++i;
-    }
-    unsigned long value = 0;
-    size_t digits = 0;
-    for (; i < bytes.size(); ++i, ++digits) {
-        const char ch = bytes[i];
-        int d = -1;
-        if (ch >= '0' && ch <= '9')
-            d = ch - '0';
-        else if (base == 16 && ch >= 'a' && ch <= 'f')
-            d = ch - 'a' + 10;
-        else if (base == 16 && ch >= 'A' && ch <= 'F')
-            d = ch - 'A' + 10;
-        if (d < 0)
-            break;
-        if (value <= 0x10FFFF)
-            value = value * static_cast<unsigned long>(base) + static_cast<unsigned long>(d);
-    }
-    end = i;
-    if (digits == 0 || i >= bytes.size() || bytes[i] != ';')
-        return std::nullopt; // not a reference: the parser judges it
-    if (IsXmlChar(value))
-        return std::nullopt;
-    return TXmlCharFault{start, "character reference " + std::string(bytes.substr(start, i + 1 - start)) +
-                                    " is not allowed"};
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.' || c == ':' || c >= 0x80;
 }
 
-} // namespace
-
-std::optional<TXmlCharFault> FindXmlCharFault(std::string_view bytes, TXmlText text)
+// The reference starting at the "&" at `start`: one of the five named entities, or a
+// character reference ("&#65;", "&#x41;") to a character XML allows; anything else is a
+// fault. Sets `end` past the reference (past the "&" for a fault).
+std::optional<TXmlCharFault> CheckReference(std::string_view bytes, size_t start, size_t& end)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
+    end = start + 1;
+    size_t i = start + 1;
+    if (i < n && p[i] == '#') {
+        ++i;
+        int base = 10;
+        if (i < n && (p[i] == 'x' || p[i] == 'X')) {
+            base = 16;
+            ++i;
+        }
+        unsigned long value = 0;
+        size_t digits = 0;
+        for (; i < n; ++i, ++digits) {
+            const int d = base == 16 ? HexValue(static_cast<char>(p[i])) : (IsDigit(static_cast<char>(p[i])) ? p[i] - '0' : -1);
+            if (d < 0)
+                break;
+            if (value <= 0x10FFFF)
+                value = value * static_cast<unsigned long>(base) + static_cast<unsigned long>(d);
+        }
+        const std::string_view reference = bytes.substr(start, i + 1 - start);
+        if (i >= n || p[i] != ';')
+            return TXmlCharFault{start, "\"&\" that starts no reference"};
+        if (digits == 0)
+            return TXmlCharFault{start, "character reference " + std::string(reference) + " without digits"};
+        end = i + 1;
+        if (IsXmlChar(value))
+            return std::nullopt;
+        return TXmlCharFault{start, "character reference " + std::string(reference) + " is not allowed"};
+    }
+    while (i < n && i - start <= 32 && IsNameByte(p[i]))
+        ++i;
+    if (i == start + 1 || i >= n || p[i] != ';')
+        return TXmlCharFault{start, "\"&\" that starts no reference"};
+    const std::string_view name = bytes.substr(start + 1, i - start - 1);
+    if (name != "amp" && name != "lt" && name != "gt" && name != "apos" && name != "quot")
+        return TXmlCharFault{start, "unknown entity &" + std::string(name) + ";"};
+    end = i + 1;
+    return std::nullopt;
+}
+
+// Where an "&" is an ordinary character: inside a comment, a CDATA section, a processing
+// instruction or the document type declaration. Asked for places in increasing order, it
+// passes over the text once in all.
+class TLiteralSections {
+public:
+    explicit TLiteralSections(std::string_view bytes) : bytes_(bytes) {}
+
+    bool Holds(size_t offset)
+    {
+        if (offset < end_)
+            return true; // the section found last
+        while (scanned_ < offset) {
+            const void* found = std::memchr(bytes_.data() + scanned_, '<', offset - scanned_);
+            if (!found) {
+                scanned_ = offset;
+                break;
+            }
+            const size_t at = static_cast<size_t>(static_cast<const char*>(found) - bytes_.data());
+            const size_t end = SectionEnd(at);
+            if (end == std::string_view::npos) {
+                scanned_ = at + 1;
+                continue;
+            }
+            scanned_ = end_ = end;
+            if (offset < end)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    // The end of the section starting at the "<" at `at` (the end of the text when it is
+    // never closed); npos when no section starts there.
+    size_t SectionEnd(size_t at) const
+    {
+        const std::string_view rest = bytes_.substr(at);
+        auto past = [&](std::string_view closing, size_t from) {
+            const size_t found = bytes_.find(closing, at + from);
+            return found == std::string_view::npos ? bytes_.size() : found + closing.size();
+        };
+        if (rest.starts_with("<!--"))
+            return past("-->", 4);
+        if (rest.starts_with("<![CDATA["))
+            return past("]]>", 9);
+        if (rest.starts_with("<?"))
+            return past("?>", 2);
+        if (rest.starts_with("<!")) {
+            // A document type declaration; its internal subset ends in "]" and ">".
+            const size_t close = bytes_.find_first_of("[>", at + 2);
+            if (close == std::string_view::npos)
+                return bytes_.size();
+            if (bytes_[close] == '>')
+                return close + 1;
+            const size_t bracket = bytes_.find(']', close);
+            const size_t gt = bracket == std::string_view::npos ? bracket : bytes_.find('>', bracket);
+            return gt == std::string_view::npos ? bytes_.size() : gt + 1;
+        }
+        return std::string_view::npos;
+    }
+
+    std::string_view bytes_;
+    size_t scanned_ = 0;
+    size_t end_ = 0;
+};
+
+} // namespace
+
+std::optional<TXmlCharFault> FindXmlCharFault(std::string_view bytes, TXmlText text, bool* sections)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    TLiteralSections literal(bytes);
     size_t i = 0;
     while (true) {
         i = SkipPlain(p, i, n, text == TXmlText::Markup);
         if (i >= n)
             break;
         const unsigned char b = p[i];
+        if (b == '<') { // "<?" or "<!" in markup
+            const std::string_view rest = bytes.substr(i);
+            const bool declaration = i == bytes.find_first_not_of(" \t\r\n\xEF\xBB\xBF") && rest.starts_with("<?xml");
+            if (sections && ((rest.starts_with("<?") && !declaration) || rest.starts_with("<![CDATA[")))
+                *sections = true;
+            ++i;
+            continue;
+        }
         if (b == '&') {
-            if (text == TXmlText::Value) {
+            if (text == TXmlText::Value || literal.Holds(i)) {
                 ++i;
                 continue;
             }

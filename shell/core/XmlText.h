@@ -9,9 +9,10 @@
 
 namespace shell {
 
-// Float text: six significant digits, scientific form outside a range, no leading zero
-// before the point (".5"), computed in extended precision. Throws shell::Error for a
-// value that is not finite.
+// Float text: the fewest significant digits, from 6 up to 15, whose text reads back as
+// the same double (15 where none does), scientific form outside a range, no leading zero
+// before the point (".5"). A value whose six-digit text reads back is written exactly as
+// it always was: "12.5", "1.00000E8". Throws shell::Error for a value that is not finite.
 std::string FloatToXmlText(double value);
 // The same text written at `out` (kFloatTextSize bytes of room); returns its length.
 constexpr size_t kFloatTextSize = 24;
@@ -33,8 +34,13 @@ struct TXmlCharFault {
 };
 // Markup: the bytes of a file, where "&#1;" is a reference. Value: a value about to be
 // stored, where "&" is an ordinary character the writer escapes.
+// Markup is also judged for references: an "&" must start one of the five named entities
+// or a character reference (except in comments, CDATA sections and processing
+// instructions). `sections`, when given, is set when the markup holds a CDATA section or
+// a processing instruction other than the declaration at its start.
 enum class TXmlText { Markup, Value };
-std::optional<TXmlCharFault> FindXmlCharFault(std::string_view bytes, TXmlText text = TXmlText::Markup);
+std::optional<TXmlCharFault> FindXmlCharFault(std::string_view bytes, TXmlText text = TXmlText::Markup,
+                                              bool* sections = nullptr);
 
 // Whether XML 1.0 allows the character (code point) in a document.
 constexpr bool IsXmlChar(unsigned long c)

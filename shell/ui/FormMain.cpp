@@ -703,15 +703,24 @@ void TfrmMain::LoadDocument(const std::string& fileName)
     std::unique_ptr<TDocumentForm> form;
     int kind = 0;
     std::string failure;
+    // "Can't load file: " and the path, then on the next line why: the same error the
+    // command-line programs print (the element and value that failed, a file of another
+    // program, a kind the program does not know).
+    const std::string cantLoad = "Can't load file: " + fileName;
+    auto withReason = [&](const std::string& reason) { return reason.empty() ? cantLoad : cantLoad + "\n\r" + reason; };
     try {
         form = driver_->OpenForm(*this, xml, fileName, kind);
         if (!form)
             return; // the driver has said why; no document is open
     } catch (const TOpenRefused& e) {
-        failure = e.what();
-    } catch (const std::exception&) {
+        failure = MessageWithReason(e);
+    } catch (const Error& e) {
         // A file of another program or kind, or one the form could not read.
-        failure = "Can't load file: " + fileName;
+        failure = withReason(e.what() == cantLoad ? e.Reason() : e.what());
+    } catch (const std::bad_alloc&) {
+        failure = withReason("The file is too large to open: " + fileName);
+    } catch (const std::exception& e) {
+        failure = withReason(e.what());
     }
     if (!form) {
         // The half-built form is never shown.

@@ -438,10 +438,12 @@ std::unique_ptr<TLashingDocument> OpenLashingDocument(const shell::TXmlDocument&
         throw shell::Error("The file is not a Tessaly document: " + fileName);
     const std::optional<TCalcMethod> method = CalcMethodFromText(h.CalcMethod);
     if (!method)
-        throw shell::Error("Unknown calculation method \"" + h.CalcMethod + "\" in file: " + fileName);
+        throw shell::Error("Unknown calculation method \"" + shell::ShortenedValue(h.CalcMethod) + "\" in file: " + fileName);
     std::unique_ptr<TLashingDocument> d = CreateLashingDocument(*method);
     try {
         d->OpenVoyage(doc);
+    } catch (const std::bad_alloc&) {
+        throw TOpenError("Can't load file: " + fileName, "The file is too large to open: " + fileName);
     } catch (const shell::Error& e) {
         throw TOpenError("Can't load file: " + fileName, e.what());
     }

@@ -105,8 +105,8 @@ TEST(Fields, UnreadableValuesNameTheirElement)
         std::string message;
     } cases[] = {
         {"<S><Name>x</Name></S>", "", "Element 'Length' not found"},
-        {"<S><Name>x</Name><Length>abc</Length></S>", "", "(element Length)"},
-        {"<S><Name>x</Name><Length>1</Length><Count>1.5</Count></S>", "", "(element Count)"},
+        {"<S><Name>x</Name><Length>abc</Length></S>", "", "Cannot convert value to float (S/Length: 'abc')"},
+        {"<S><Name>x</Name><Length>1</Length><Count>1.5</Count></S>", "", "'1.5' is not a valid integer value (S/Count)"},
         {"<S><Name>x</Name><Length>1</Length><Count>1</Count><Position>3</Position></S>", "",
          "Invalid Position: 3 (expected -1 to 2)"},
         // An enumeration has no "nothing selected".
@@ -114,7 +114,7 @@ TEST(Fields, UnreadableValuesNameTheirElement)
          "<Shape>-1</Shape></S>",
          "", "Invalid Shape: -1 (expected 0 to 1)"},
         {"<S><Draft>1</Draft></S>", "Row 2, ", "Element 'Date' not found (Row 2, element Date)"},
-        {"<S><Draft>x</Draft><Date/></S>", "Row 2, ", "(Row 2, element Draft)"},
+        {"<S><Draft>x</Draft><Date/></S>", "Row 2, ", "Cannot convert value to float (S/Draft: 'x') (Row 2)"},
     };
     for (const Case& c : cases) {
         shell::TXmlDocument doc;

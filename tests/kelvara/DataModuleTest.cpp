@@ -76,6 +76,32 @@ TEST(DataModule, SaveWritesTheFileAndEmptyTablesWriteNoRecords)
     EXPECT_EQ(back.tblParticulars.at(0).ShipName, "Empty");
 }
 
+// Values typed with more than six significant digits come back as typed.
+TEST(DataModule, TypedValuesReadBackWithEveryDigit)
+{
+    kelvara_test::TTempFolder temp;
+    TDM dm;
+    dm.tblParticulars.push_back({1, "Precise", 182.3456789, 12345.678});
+    kelvara::THydrostaticRow row;
+    row.Draft = 10.0123;
+    row.Displacement = 45678.123;
+    row.TPC = 52.123456;
+    row.MCT = 612.3456;
+    row.LCF = -3.1234567;
+    dm.tblHydrostatic.push_back(row);
+    dm.SaveAllTables(temp.File("precise.xml"));
+
+    TDM back;
+    back.FillAllTables(temp.File("precise.xml"));
+    EXPECT_EQ(back.tblParticulars.at(0).LBP, 182.3456789);
+    EXPECT_EQ(back.tblParticulars.at(0).LightShip, 12345.678);
+    const kelvara::THydrostaticRow& r = back.tblHydrostatic.at(0);
+    EXPECT_EQ(r.Displacement, 45678.123);
+    EXPECT_EQ(r.TPC, 52.123456);
+    EXPECT_EQ(r.MCT, 612.3456);
+    EXPECT_EQ(r.LCF, -3.1234567);
+}
+
 TEST(DataModule, EqualDraughtsKeepTheirOrder)
 {
     TDM dm;

@@ -112,7 +112,8 @@ TEST_F(KelvaraCli, Failures)
         {{"resave", Data("WorkedExample.kvx"), home_ + "/no/such/folder/out.kvx"}, 1,
          "error: Can't save file: " + home_ + "/no/such/folder/out.kvx\nerror: Cannot create file \"" + home_ +
              "/no/such/folder/out.kvx\". No such file or directory\n"},
-        {{"ship", Data("ShipBadFloat.xml"), home_ + "/x.xml"}, 1, "error: Cannot convert value to float\n"},
+        {{"ship", Data("ShipBadFloat.xml"), home_ + "/x.xml"}, 1,
+         "error: Cannot convert value to float (Hydrostatic/TPC: '22..5')\n"},
         {{"ship", Data("ShipBadMctType.xml"), home_ + "/x.xml"}, 1,
          "error: Invalid value of 'MctType' in the ship file " + Data("ShipBadMctType.xml") + ": 4\n"},
         {{}, 2, "usage:"},

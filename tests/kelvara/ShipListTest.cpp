@@ -243,7 +243,7 @@ TEST(ShipImport, FilesThatDoNotReadAreErrorsAndNothingIsCopied)
     } cases[] = {
         {"ShipEmpty.xml", "Unable to load the file: @", true},
         {"NotXml.kvx", "Invalid XML in \"@\": ", false},
-        {"ShipBadInteger.xml", "'0.5' is not a valid integer value", true},
+        {"ShipBadInteger.xml", "'0.5' is not a valid integer value (Options/MctType)", true},
         {"NoSuchFile.xml", "Cannot open file \"@\"", false},
     };
     for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -88,6 +89,8 @@ TEST(SurveyFile, ManualSurveyRoundTrip)
     s.Remarks = "line one\r\nline two";
     s.LBP = 12.345;
     s.Survey1.Displ = 45678.123;
+    s.Survey1.FwdPort = 31.0416667; // feet, typed with seven decimals
+    s.Survey2.Density = 1.0254321;
     s.SaveVoyage(temp.File("manual.kvx"));
     std::string text = ReadBytes(temp.File("manual.kvx"));
     EXPECT_NE(text.find("<DataBase>None</DataBase>"), std::string::npos);
@@ -101,7 +104,9 @@ TEST(SurveyFile, ManualSurveyRoundTrip)
     EXPECT_EQ(back->ShipName, "Sea & <Sky> 'A' \"B\""); // leading blanks do not survive
     EXPECT_EQ(back->Remarks, "line one\r\nline two");
     EXPECT_DOUBLE_EQ(back->LBP, 12.345);
-    EXPECT_DOUBLE_EQ(back->Survey1.Displ, 45678.1); // six significant digits
+    EXPECT_EQ(back->Survey1.Displ, 45678.123); // every digit typed
+    EXPECT_EQ(back->Survey1.FwdPort, 31.0416667);
+    EXPECT_EQ(back->Survey2.Density, 1.0254321);
     EXPECT_TRUE(back->tblBallast.empty());
 }
 
@@ -186,12 +191,20 @@ TEST(SurveyFile, BrokenFilesCannotBeOpened)
         {"BadFloat.kvx", cantLoad("BadFloat.kvx"), false},
         {"BadInteger.kvx", cantLoad("BadInteger.kvx"), false},
         {"BadOrdinal.kvx", cantLoad("BadOrdinal.kvx"), false},
+        {"CommentInDraught.kvx", cantLoad("CommentInDraught.kvx"), false}, // never read as 4 m
         {"NotKelvara.kvx", cantLoad("NotKelvara.kvx"), false},
         {"Empty.kvx", "Unable to load the file: " + DataPath("Empty.kvx"), false},
         {"MissingShip.kvx", "Can't find file: " + temp.Data() + "Gone.xml", false},
         {"NotXml.kvx", "Invalid XML", true},
         {"JunkAfterRoot.kvx", "Invalid XML", true},
         {"NoSuchFile.kvx", "Cannot open file \"" + DataPath("NoSuchFile.kvx") + "\"", true},
+    };
+    // Why a file cannot be loaded: the reason the window shows below "Can't load file: ".
+    const std::map<std::string, std::string> reasons = {
+        {"MissingLightShip.kvx", "Element 'LightShip' not found"},
+        {"BadFloat.kvx", "Cannot convert value to float (InitialSurvey/FuelOil: '1O0')"},
+        {"CommentInDraught.kvx", "The value of InitialSurvey/FwdDraftPort holds a comment, not only text"},
+        {"NotKelvara.kvx", "The file is not a Kelvara survey (Contents 'Marovin')"},
     };
     for (const Case& c : cases) {
         try {
@@ -202,6 +215,8 @@ TEST(SurveyFile, BrokenFilesCannotBeOpened)
                 EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << c.file << ": " << e.what();
             else
                 EXPECT_EQ(e.what(), c.message) << c.file;
+            if (reasons.count(c.file))
+                EXPECT_EQ(e.Reason(), reasons.at(c.file)) << c.file;
         }
     }
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <regex>
 #include <string>
@@ -318,6 +319,45 @@ TEST(Gpx, LibraryAndRouteSurviveARoundTrip)
         EXPECT_NEAR(b.Longitude, a.Longitude, 1e-6);
         EXPECT_EQ(b.CalcDistance, a.CalcDistance);
     }
+}
+
+// A chart plotter's seven decimals are kept through the import and the save of our own
+// files: no waypoint moves because it was saved.
+TEST(Gpx, SevenDecimalPositionsSurviveImportAndSave)
+{
+    const TGpxData gpx = FromText("<gpx version=\"1.1\" creator=\"plotter\">"
+                                  "<wpt lat=\"37.7749295\" lon=\"-122.4194155\"><name>Golden Gate</name></wpt>"
+                                  "<wpt lat=\"-33.8567844\" lon=\"151.2152967\"><name>Sydney</name></wpt>"
+                                  "<rte><name>Crossing</name>"
+                                  "<rtept lat=\"37.7749295\" lon=\"-122.4194155\"><name>A</name></rtept>"
+                                  "<rtept lat=\"21.3069444\" lon=\"-157.8583333\"><name>B</name></rtept>"
+                                  "<rtept lat=\"-33.8567844\" lon=\"151.2152967\"><name>C</name></rtept>"
+                                  "</rte></gpx>");
+    const std::string folder = ::testing::TempDir();
+
+    TRoutePlan library;
+    ImportGpxWaypoints(library, gpx);
+    library.SaveLibrary(folder + "seven.xml");
+    TRoutePlan libraryBack;
+    libraryBack.OpenLibrary(folder + "seven.xml");
+    ASSERT_EQ(libraryBack.tblLibrary.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(libraryBack.tblLibrary[i].Latitude, gpx.Waypoints[i].Latitude);
+        EXPECT_EQ(libraryBack.tblLibrary[i].Longitude, gpx.Waypoints[i].Longitude);
+    }
+
+    TRoutePlan route;
+    RoutePlanFromGpx(route, gpx);
+    route.WriteRoutePlan(folder + "seven.mvx");
+    TRoutePlan routeBack;
+    routeBack.OpenVoyage(folder + "seven.mvx");
+    ASSERT_EQ(routeBack.tblRouteDetails.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(routeBack.tblRouteDetails[i].Latitude, gpx.Routes[0].Points[i].Latitude);
+        EXPECT_EQ(routeBack.tblRouteDetails[i].Longitude, gpx.Routes[0].Points[i].Longitude);
+    }
+    std::remove((folder + "seven.xml").c_str());
+    std::remove((folder + "seven.mvx").c_str());
 }
 
 TEST(Gpx, LibraryFileIsWrittenByteForByte)

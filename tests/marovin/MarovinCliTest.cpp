@@ -138,7 +138,7 @@ TEST_F(MarovinCli, BrokenFilesAndWrongUsage)
 
     r = Run("library " + Quote(kData + "broken/bad-wpid.xml") + " " + Quote(Tmp("out.xml")));
     EXPECT_EQ(r.Status, 1);
-    EXPECT_EQ(r.Err, "error: 'x7' is not a valid integer value\n");
+    EXPECT_EQ(r.Err, "error: 'x7' is not a valid integer value (Waypoints/WpId)\n");
     EXPECT_FALSE(std::filesystem::exists(Tmp("out.xml")));
 
     // A save that fails names the file.

@@ -123,25 +123,42 @@ TEST(RoutePlan, NewRoutePlanSavesHeaderRouteAndDefaults)
     EXPECT_TRUE(plan.tblLibrary.empty());
 }
 
-TEST(RoutePlan, SavingNumbersWaypointsByPositionAndKeepsSixDigits)
+// Positions typed in degrees and minutes come back in the same minutes, in the route and
+// in the library.
+TEST(RoutePlan, SavingNumbersWaypointsByPositionAndKeepsTypedPositions)
 {
     TTempFolder tmp;
     TRoutePlan plan;
     plan.Init();
     plan.AddRouteWaypoint(Wp("A", 10, 10, 7));
-    plan.AddRouteWaypoint(Wp("B", 11, -122.205833333, 2));
-    plan.AddRouteWaypoint(Wp("C", 12, 10, 5));
+    plan.AddRouteWaypoint(Wp("B", -(33 + 50.0 / 60), -(122 + 12.35 / 60), 2));
+    plan.AddRouteWaypoint(Wp("C", 12, 179 + 52.0 / 60, 5));
     plan.CalculateAll();
     plan.WriteRoutePlan(tmp.File("r.mvx"));
     const std::string text = ReadBytes(tmp.File("r.mvx"));
-    EXPECT_NE(text.find("<Longitude>-122.206</Longitude>"), std::string::npos);
+    EXPECT_NE(text.find("<Longitude>-122.205833333333</Longitude>"), std::string::npos);
 
     TRoutePlan reopened;
     reopened.OpenVoyage(tmp.File("r.mvx"));
     ASSERT_EQ(reopened.tblRouteDetails.size(), 3u);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(reopened.tblRouteDetails[i].RouteWpId, i + 1);
-    EXPECT_EQ(reopened.tblRouteDetails[1].CalcLongitude(), "122\u00B0 12.360' W");
+    EXPECT_EQ(reopened.tblRouteDetails[1].CalcLatitude(), "33\u00B0 50.000' S");
+    EXPECT_EQ(reopened.tblRouteDetails[1].CalcLongitude(), "122\u00B0 12.350' W");
+    EXPECT_EQ(reopened.tblRouteDetails[2].CalcLongitude(), "179\u00B0 52.000' E");
+    reopened.WriteRoutePlan(tmp.File("again.mvx"));
+    EXPECT_EQ(ReadBytes(tmp.File("again.mvx")), text) << "a second save moves nothing";
+
+    TRoutePlan library;
+    library.AddLibraryWaypoint({1, "Sydney Heads", -(33 + 50.0 / 60), 151 + 17.123 / 60, ""});
+    library.AddLibraryWaypoint({2, "Dateline", 12.5, 179 + 52.0 / 60, ""});
+    library.SaveLibrary(tmp.File("l.xml"));
+    TRoutePlan libraryBack;
+    libraryBack.OpenLibrary(tmp.File("l.xml"));
+    ASSERT_EQ(libraryBack.tblLibrary.size(), 2u);
+    EXPECT_EQ(libraryBack.tblLibrary[0].CalcLatitude(), "33\u00B0 50.000' S");
+    EXPECT_EQ(libraryBack.tblLibrary[0].CalcLongitude(), "151\u00B0 17.123' E");
+    EXPECT_EQ(libraryBack.tblLibrary[1].CalcLongitude(), "179\u00B0 52.000' E");
 }
 
 TEST(RoutePlan, OpenSortsByOrdNumberAndCalculationRenumbers)

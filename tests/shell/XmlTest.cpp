@@ -1,5 +1,6 @@
 #include "shell/core/AtomicFile.h"
 #include "shell/core/Error.h"
+#include "shell/core/Utils.h"
 #include "shell/core/Xml.h"
 
 #include <gtest/gtest.h>
@@ -64,29 +65,61 @@ std::string ExpectMessage(const std::function<void()>& f)
 
 } // namespace
 
-TEST(XmlFloatText, FollowsTheSixDigitRule)
+// Six digits where they read back as the value (those texts never change), else the
+// fewest up to 15 that do, else 15.
+TEST(XmlFloatText, KeepsTheDigitsThatReadBack)
 {
     struct Case {
         double value;
         const char* text;
     };
     const Case cases[] = {
-        {1.025, "1.025"},       {0.5, ".5"},           {-0.25, "-.25"},
-        {0.01234, ".01234"},    {0.001234, "1.234E-3"}, {12.3456789, "12.3457"},
-        {100, "100"},           {1234567, "1234570"},  {12345678, "12345700"},
-        {123456789, "1.23457E8"}, {100000000, "1.00000E8"}, {0.0000001, "1E-7"},
-        {0, "0"},               {-0.0, "0"},           {0.1, ".1"},
-        {123456.5, "123456"},   {123457.5, "123458"},  {999999.5, "1000000"},
-        {-1.5, "-1.5"},         {7.8125, "7.8125"},    {1e20, "1.00000E20"},
+        // six digits read back: the bytes files have always had
+        {1.025, "1.025"},        {0.5, ".5"},             {-0.25, "-.25"},
+        {0.01234, ".01234"},     {0.001234, "1.234E-3"},  {100, "100"},
+        {100000000, "1.00000E8"}, {0.0000001, "1E-7"},    {0, "0"},
+        {-0.0, "0"},             {0.1, ".1"},             {-1.5, "-1.5"},
+        {7.8125, "7.8125"},      {1e20, "1.00000E20"},    {123456, "123456"},
+        {std::numeric_limits<double>::denorm_min(), "4.94066E-324"},
+        // more digits where six do not read back
+        {12.3456789, "12.3456789"}, {1234567, "1234567"}, {12345678, "12345678"},
+        {123456789, "123456789"},   {45678.123, "45678.123"}, {123456.5, "123456.5"},
+        {999999.5, "999999.5"},     {-(122 + 12.35 / 60), "-122.205833333333"},
+        {-(33 + 50.0 / 60), "-33.8333333333333"}, {179 + 52.0 / 60, "179.866666666667"},
+        {37.7749295, "37.7749295"}, {0.000123456789, "1.23456789E-4"},
+        // no text of up to 15 digits reads back: 15, rounded half to even
+        {0.1 + 0.2, ".3"},          {3.141592653589793, "3.14159265358979"},
+        {1.0 / 3, ".333333333333333"}, {100000000000000.5, "100000000000000"},
+        {100000000000001.5, "100000000000002"}, {9007199254740993.0, "9007199254740990"},
+        {std::numeric_limits<double>::max(), "1.79769313486231E308"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FloatToXmlText(c.value), c.text) << "value " << c.value;
 }
 
-TEST(XmlFloatText, ExtremeMagnitudesTerminate)
+// Positions imported with seven decimals read back as the same double; positions typed in
+// degrees and minutes (whose degrees repeat without end) come back in the same minutes,
+// and saving what was read writes the same text again, so a waypoint never moves because
+// it was saved.
+TEST(XmlFloatText, PositionsReadBack)
 {
-    EXPECT_EQ(FloatToXmlText(std::numeric_limits<double>::max()), "1.79769E308");
-    EXPECT_EQ(FloatToXmlText(std::numeric_limits<double>::denorm_min()), "4.94066E-324");
+    uint64_t state = 88172645463325252ull;
+    for (int i = 0; i < 100000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const auto tenMillionths = static_cast<int64_t>(state % 3600000001ull) - 1800000000;
+        const double decimal = static_cast<double>(tenMillionths) / 1e7;
+        const std::string text = FloatToXmlText(decimal);
+        ASSERT_EQ(XmlTextToFloat(text), decimal) << text;
+
+        const int thousandths = static_cast<int>(state % 60000);
+        const int degrees = static_cast<int>(state >> 40) % 180;
+        const double typed = degrees + thousandths / 1000.0 / 60; // 122 12.350
+        const double back = XmlTextToFloat(FloatToXmlText(typed));
+        ASSERT_NEAR((back - degrees) * 60 * 1000, thousandths, 1e-6) << FloatToXmlText(typed);
+        ASSERT_EQ(FloatToXmlText(back), FloatToXmlText(typed));
+    }
 }
 
 TEST(XmlFloatText, NonFiniteValuesAreRefused)
@@ -626,9 +659,107 @@ TEST(XmlReader, CharactersXmlDoesNotAllow)
             continue;
         }
         const std::string message = ExpectMessage([&] { doc.LoadFromString(text); });
-        EXPECT_EQ(message.rfind(std::string("Invalid XML in document: ") + c.Error + " (offset ", 0), 0u) << message;
+        EXPECT_EQ(message.rfind(std::string("Invalid XML in document: ") + c.Error + " (line 1, column ", 0), 0u) << message;
         EXPECT_TRUE(doc.IsEmpty());
     }
+}
+
+// An "&" starts one of the five named entities or a character reference, anywhere but in
+// a comment, a CDATA section or a processing instruction; anything else is refused with
+// its line and column.
+TEST(XmlReader, ReferencesMustBeWellFormed)
+{
+    const std::string broken = std::string(ORVANEL_TEST_DATA) + "/shell/broken/";
+    struct Case {
+        const char* File;
+        const char* Reason;
+    } cases[] = {
+        {"bare-ampersand.xml", "\"&\" that starts no reference in element ShipName (line 4, column 21)"},
+        {"unknown-entity.xml", "unknown entity &unknown; in element ShipName (line 4, column 19)"},
+        {"empty-character-reference.xml", "character reference &#x; without digits in element ShipName (line 4, column 16)"},
+        {"mismatched-tag.xml", nullptr},
+    };
+    for (const Case& c : cases) {
+        TXmlDocument doc;
+        const std::string message = ExpectMessage([&] { doc.LoadFromFile(broken + c.File); });
+        if (c.Reason)
+            EXPECT_EQ(message, "Invalid XML in \"" + broken + c.File + "\": " + c.Reason);
+        else // the parser's own error, placed the same way
+            EXPECT_NE(message.find(" (line "), std::string::npos) << message;
+    }
+    const struct {
+        const char* Text;
+        const char* Read;
+    } readable[] = {
+        {"<Data><A>&amp;&lt;&gt;&apos;&quot;&#65;&#x42;</A></Data>", "&<>'\"AB"},
+        {"<Data><!-- a & b &#0; --><?pi & ?><A><![CDATA[x & y]]></A></Data>", "x & y"},
+        {"<!DOCTYPE Data [ <!ENTITY e \"&#38;\"> ]><Data><A>1 &amp; 2</A></Data>", "1 & 2"},
+    };
+    for (const auto& r : readable) {
+        TXmlDocument doc;
+        doc.LoadFromString(r.Text);
+        EXPECT_EQ(doc.Root().ReadString("A"), r.Read) << r.Text;
+    }
+}
+
+// A value is its element's whole text: markup inside it is refused naming the element,
+// never read as the text before it ("4<!-- -->.6" is not 4). Comments and processing
+// instructions between elements are passed over.
+TEST(XmlReader, ValueIsTheWholeTextOfItsElement)
+{
+    const std::string values = std::string(ORVANEL_TEST_DATA) + "/shell/values/";
+    struct Case {
+        const char* File;
+        const char* Error; // nullptr: reads as Value
+        double Value;
+    } cases[] = {
+        {"comment-in-value.xml", "The value of Particulars/LBP holds a comment, not only text", 0},
+        {"instruction-in-value.xml", "The value of Particulars/LBP holds a processing instruction, not only text", 0},
+        {"element-in-value.xml", "The value of Particulars/LBP holds an element (Fraction), not only text", 0},
+        {"cdata-in-value.xml", nullptr, 4.65},
+        {"comments-around-values.xml", nullptr, 4.6},
+    };
+    for (const Case& c : cases) {
+        TXmlDocument doc;
+        doc.LoadFromFile(values + c.File);
+        const TXmlNode record = doc.Root().FindNode("Particulars");
+        ASSERT_TRUE(record) << c.File;
+        EXPECT_EQ(record.Children().size(), 1u) << c.File;
+        if (!c.Error) {
+            EXPECT_EQ(record.ReadFloat("LBP"), c.Value) << c.File;
+            continue;
+        }
+        EXPECT_EQ(ExpectMessage([&] { record.ReadFloat("LBP"); }), c.Error);
+        EXPECT_EQ(ExpectMessage([&] { record.ReadString("LBP"); }), c.Error);
+    }
+}
+
+// A value that does not convert is named with its element, and quoted with at most 60
+// characters; memory running out while reading is said in words.
+TEST(XmlReader, ErrorsNameTheElementAndQuoteLittleOfTheValue)
+{
+    const std::string huge(1000000, '7');
+    const std::string shown = std::string(60, '7') + "\u2026";
+    TXmlDocument doc;
+    doc.LoadFromString("<Data><Ship><LBP>" + huge + "x</LBP><Name>\xC3\xA9" + huge + "</Name><Count>" + huge +
+                       "</Count><Flag>maybe</Flag></Ship></Data>");
+    const TXmlNode ship = doc.Root().FindNode("Ship");
+    EXPECT_EQ(ExpectMessage([&] { ship.ReadFloat("LBP"); }),
+              "Cannot convert value to float (Ship/LBP: '" + shown + "')");
+    EXPECT_EQ(ExpectMessage([&] { ship.ReadInteger("Count"); }), "'" + shown + "' is not a valid integer value (Ship/Count)");
+    EXPECT_EQ(ExpectMessage([&] { ship.ReadBool("Flag"); }), "Cannot convert value to bool (Ship/Flag: 'maybe')");
+    EXPECT_EQ(ShortenedValue(ship.ReadString("Name")), "\xC3\xA9" + std::string(59, '7') + "\u2026");
+
+    TempDir dir;
+    WriteAll(dir.File("a.xml"), "<Data><A>1</A></Data>");
+    const pugi::allocation_function allocate = pugi::get_memory_allocation_function();
+    const pugi::deallocation_function deallocate = pugi::get_memory_deallocation_function();
+    pugi::set_memory_management_functions([](size_t) -> void* { return nullptr; }, deallocate);
+    TXmlDocument big;
+    const std::string message = ExpectMessage([&] { big.LoadFromFile(dir.File("a.xml")); });
+    pugi::set_memory_management_functions(allocate, deallocate);
+    EXPECT_EQ(message, "The file is too large to open: " + dir.File("a.xml"));
+    EXPECT_TRUE(big.IsEmpty());
 }
 
 // The writer never produces such a file: a value XML cannot hold is refused.

@@ -452,7 +452,13 @@ TEST_F(MainWindowTest, FailedOpenLeavesNoDocument)
         std::string expected = c.expectPrefix + file;
         if (std::string(c.expectCaption) == "Tessaly")
             expected += "."; // the application-wide display's full stop
-        EXPECT_EQ(platform.Messages[0].Text, expected);
+        const std::string text = platform.Messages[0].Text;
+        if (std::string(c.expectPrefix) == "Can't load file: ") { // the reason follows on the next line
+            EXPECT_EQ(text.rfind(expected + "\n\r", 0), 0u) << text;
+            EXPECT_GT(text.size(), expected.size() + 2) << text;
+        } else {
+            EXPECT_EQ(text, expected);
+        }
         EXPECT_EQ(main->frmBase(), nullptr);
         EXPECT_EQ(Caption(), "Tessaly");
         EXPECT_EQ(main->StatusText(1), "");

@@ -126,7 +126,8 @@ TEST(OtherPrograms, KelvaraAndMarovinWindows)
 // Kelvara and Marovin open a file through the same functions as their command-line
 // companions: what those refuse, the window refuses. A header the reader cannot read goes
 // to the application-wide error display in the reader's words; a file of another program
-// or kind is the program's own "Can't load file: " box.
+// or kind is the program's own "Can't load file: " box, with the companion's reason on
+// the next line.
 TEST(OtherPrograms, OpenRefusesWhatTheCompanionRefuses)
 {
     struct Case {
@@ -135,20 +136,21 @@ TEST(OtherPrograms, OpenRefusesWhatTheCompanionRefuses)
         const char* content;
         const char* caption;
         const char* message; // "Can't load file: " is followed by the path
+        const char* reason;  // the line below it, if any
     };
     const Case cases[] = {
         {"Kelvara", "route.kvx", "<RoutePlan><Header><Contents>Marovin</Contents></Header></RoutePlan>", "Kelvara",
-         "Element 'CalcMethod' not found."},
+         "Element 'CalcMethod' not found.", nullptr},
         {"Kelvara", "kind9.kvx",
          "<Kelvara><Header><Contents>Kelvara</Contents><CalcMethod>9</CalcMethod><Loading>True</Loading></Header>"
          "</Kelvara>",
-         "Error", "Can't load file: "},
+         "Error", "Can't load file: ", "Unknown survey kind: CalcMethod 9"},
         {"Kelvara", "other.kvx",
          "<Other><Header><Contents>Other</Contents><CalcMethod>1</CalcMethod><Loading>True</Loading></Header>"
          "</Other>",
-         "Error", "Can't load file: "},
+         "Error", "Can't load file: ", "The file is not a Kelvara survey (Contents 'Other')"},
         {"Marovin", "survey.mvx", "<Kelvara><Header><Contents>Kelvara</Contents></Header></Kelvara>", "Error",
-         "Can't load file: "},
+         "Can't load file: ", "the file is not a Marovin route plan"},
     };
     TPlatformFake platform;
     for (const Case& c : cases) {
@@ -161,7 +163,8 @@ TEST(OtherPrograms, OpenRefusesWhatTheCompanionRefuses)
         main.ExecuteCommand("Open");
         ASSERT_EQ(platform.Messages.size(), 1u);
         const std::string message = c.message;
-        EXPECT_EQ(platform.Messages[0].Text, message.back() == ' ' ? message + file : message);
+        const std::string reason = c.reason ? std::string("\n\r") + c.reason : "";
+        EXPECT_EQ(platform.Messages[0].Text, message.back() == ' ' ? message + file + reason : message);
         EXPECT_EQ(platform.Messages[0].Caption, c.caption);
         EXPECT_EQ(platform.Messages[0].Type, TMsgType::Error);
         EXPECT_EQ(main.frmBase(), nullptr);

@@ -93,6 +93,9 @@ TEST(LashingDocument, ListIndexesAndUnsetCellsRoundTrip)
     d.Lashings[1].Type = std::nullopt;    // no value: written as the default type
     d.Lashings[1].MSL = std::nullopt;
     d.Lashings[2].CSFy = 12.5; // not stored
+    d.Lashings[2].MSL = 123.4567;
+    d.Particulars.CargoMass = 45678.123; // typed with more than six digits
+    d.Particulars.ShipGM = -1.2345678;
     d.SaveVoyage(dir.File("a.tyx"));
 
     TAlternativeDocument back;
@@ -108,6 +111,9 @@ TEST(LashingDocument, ListIndexesAndUnsetCellsRoundTrip)
     EXPECT_EQ(back.Lashings[1].MSL, 0.0);
     EXPECT_EQ(back.Lashings[2].Fy, 0.0);
     EXPECT_EQ(back.Lashings[2].CSFy, std::nullopt);
+    EXPECT_EQ(back.Lashings[2].MSL, 123.4567);
+    EXPECT_EQ(back.Particulars.CargoMass, 45678.123);
+    EXPECT_EQ(back.Particulars.ShipGM, -1.2345678);
 }
 
 // Coefficients stored in a file are those of the inputs they were last calculated with:
@@ -178,10 +184,10 @@ TEST(LashingDocument, BrokenDocumentsFailWithAClearErrorAndChangeNothing)
         {"malformed.tyx", "Invalid XML"},
         {"junk-after-root.tyx", "Invalid XML"},
         {"missing-shiplength.tyx", "Element 'ShipLength' not found"},
-        {"bad-float.tyx", "Cannot convert value to float (element CargoMass)"},
-        {"infinite-float.tyx", "Cannot convert value to float (element CargoMass)"},
-        {"bad-integer.tyx", "'x3' is not a valid integer value (element FrictionCoef)"},
-        {"bad-bool.tyx", "Cannot convert value to bool (element RestrictedArea)"},
+        {"bad-float.tyx", "Cannot convert value to float (CargoParticulars/CargoMass: 'ten')"},
+        {"infinite-float.tyx", "Cannot convert value to float (CargoParticulars/CargoMass: '1E999')"},
+        {"bad-integer.tyx", "'x3' is not a valid integer value (CargoParticulars/FrictionCoef)"},
+        {"bad-bool.tyx", "Cannot convert value to bool (General/RestrictedArea: 'maybe')"},
         {"list-index-out-of-range.tyx", "Invalid VertPosition: 4 (expected -1 to 3)"},
         {"count-above-lashings.tyx", "LashingsCount is 6 but the file holds 5 Lashing elements"},
         {"negative-count.tyx", "Invalid LashingsCount: -1"},

@@ -129,8 +129,8 @@ TEST_F(TessalyCli, ResaveWritesWhatTheProgramWouldSaveAfterOpening)
     r = Run({"resave", Data + "good/alternative-complete.tyx", out});
     ASSERT_EQ(r.Status, 0) << r.Err;
     const std::string text = ReadBytes(out);
-    EXPECT_NE(text.find("<Fy>.85625</Fy>"), std::string::npos) << text;
-    EXPECT_NE(text.find("<Fx>.575859</Fx>"), std::string::npos);
+    EXPECT_NE(text.find("<Fy>.8562502310749</Fy>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<Fx>.575858504465451</Fx>"), std::string::npos);
 }
 
 TEST_F(TessalyCli, FailuresAndUsage)

@@ -419,7 +419,8 @@ TEST_F(TessalyFormsTest, OpenOfAnUnknownMethodLeavesNoDocument)
     platform.FileAnswers = {file};
     main->ExecuteCommand("Open");
     ASSERT_EQ(platform.Messages.size(), 1u);
-    EXPECT_EQ(platform.Messages[0].Text, "Can't load file: " + file);
+    EXPECT_EQ(platform.Messages[0].Text,
+              "Can't load file: " + file + "\n\rUnknown calculation method \"advanced\" in file: " + file);
     EXPECT_EQ(main->frmBase(), nullptr);
     EXPECT_EQ(main->StatusText(1), "");
     EXPECT_EQ(Caption(), "Tessaly");
