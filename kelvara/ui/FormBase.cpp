@@ -10,11 +10,9 @@
 #include "shell/ui/Binder.h"
 #include "shell/ui/Grid.h"
 #include "shell/ui/NumberEdit.h"
-#include "shell/ui/Platform.h"
 #include "shell/ui/ReportOutput.h"
 #include "shell/ui/RowModel.h"
 
-#include <QApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 
 namespace kelvara {
 
@@ -98,34 +97,36 @@ void AlignLabels(const QList<QFormLayout*>& forms)
                     w->setMinimumWidth(width);
 }
 
-// Editable editors on the window colour, read-only ones on the button face.
-void SetEditable(QWidget* w, bool editable)
-{
-    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
-        spin->setReadOnly(!editable);
-    else if (auto* line = qobject_cast<QLineEdit*>(w))
-        line->setReadOnly(!editable);
-    const QPalette app = QApplication::palette(w);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, app.color(editable ? QPalette::Base : QPalette::Button));
-    p.setColor(QPalette::Text, app.color(editable ? QPalette::Text : QPalette::ButtonText));
-    w->setPalette(p);
-}
-
 QString Q(const std::string& s)
 {
     return QString::fromStdString(s);
 }
 
-// The draught readings and the editors the survey reads in every kind of survey.
-const char* const kAlwaysWatched[] = {"txtDensity", "txtFuelOil",   "txtDieselOil", "txtLubOil",
-                                      "txtSludge",  "txtFreshWater", "txtOther",    "txtFwdPort",
-                                      "txtFwdStbd", "txtAftPort",   "txtAftStbd",   "txtMidPort",
-                                      "txtMidStbd"};
-const char* const kCorrections[] = {"txtFdwCor", "txtAftCor", "txtMidCor"};
-// Typed from the ship's own tables in manual surveys; looked up in automatic ones.
-const char* const kHydrostatics[] = {"txtDispl", "txtLcf", "txtTpc", "txtMctcPlus", "txtMctcMinus"};
-const char* const kListTpc[] = {"txtTpcPort", "txtTpcStbd"};
+// Where a stored value of the survey comes from when the user does not type it. The
+// survey's options decide which of these are typed, and a number typed is one the survey
+// reads: its edit recalculates.
+enum class TOrigin {
+    User,         // typed in every survey: texts, dates, densities, readings, deductibles
+    Ship,         // the ship's particulars: from the ship file in automatic surveys, read
+                  // by the survey whichever kind
+    Corrections,  // the perpendicular corrections: computed unless made by hand
+    Hydrostatics, // looked up in the ship's table; typed from it in manual surveys
+    ListTpc,      // the TPC at the port and starboard draughts: typed in manual surveys
+                  // with the list correction
+};
+
+TOrigin OriginOf(const std::string& element)
+{
+    static const std::map<std::string, TOrigin> origins = {
+        {"ShipName", TOrigin::Ship},        {"LBP", TOrigin::Ship},           {"LightShip", TOrigin::Ship},
+        {"FwdPerpCorr", TOrigin::Corrections}, {"AftPerpCorr", TOrigin::Corrections},
+        {"MidPerpCorr", TOrigin::Corrections}, {"Displ", TOrigin::Hydrostatics},
+        {"Lcf", TOrigin::Hydrostatics},     {"Tpc", TOrigin::Hydrostatics},   {"MctPlus", TOrigin::Hydrostatics},
+        {"MctMinus", TOrigin::Hydrostatics}, {"TpcPort", TOrigin::ListTpc},    {"TpcStbd", TOrigin::ListTpc},
+    };
+    const auto it = origins.find(element);
+    return it == origins.end() ? TOrigin::User : it->second;
+}
 
 } // namespace
 
@@ -135,20 +136,9 @@ TfrmBase::TfrmBase(std::unique_ptr<TSurvey> survey, const shell::TFolders& folde
 {
     if (survey_->DataFolder.empty())
         survey_->DataFolder = DataFolder(folders);
-    // The engine's messages ("outside the table", an empty table) are the user's. While a
-    // number is being typed, every key recalculates with a number not yet complete ("1" on
-    // the way to "12.5"): its messages wait until the editor is left, and only those of the
-    // number finally typed are shown, so that no message box takes the keys that follow.
-    survey_->Notify = [this](TMessageType type, const std::string& text) {
-        if (typing_ && typing_->hasFocus()) {
-            for (const auto& [t, m] : pending_)
-                if (t == type && m == text)
-                    return;
-            pending_.emplace_back(type, text);
-            return;
-        }
-        shell::Platform().MessageBox("", text, type, shell::TMsgButtons::OK);
-    };
+    // The engine's messages ("outside the table", an empty table) are the user's; those
+    // of a number still being typed wait until its editor is left.
+    survey_->Notify = [this](TMessageType type, const std::string& text) { binder_->Message(type, text); };
     // A recalculation that ran tells the main window that the survey changed.
     survey_->SetDirty = [this](bool dirty) {
         if (dirty)
@@ -187,16 +177,12 @@ void TfrmBase::Build()
 
     // Every value is written into the survey as it is typed, and marks it changed: a
     // remark or a density typed before the readings is as much the user's work as a
-    // reading. Which edits recalculate is decided by EnableValueChanged once the survey
-    // is set up; texts never do.
-    binder_ = new shell::TBinder(this, {});
+    // reading. Which editors may be typed into and which edits recalculate follow the
+    // survey's options (ApplyOptions); texts never recalculate.
+    binder_ = new shell::TBinder(this, [this] { EditValueChanged(); });
     binder_->Bind(*survey_, SurveyFields(isMetric_), [](const shell::TFieldInfo& f) {
         return f.Computed ? shell::Quietly : shell::MarksChanged;
     });
-    for (const shell::TField<TSurvey>& f : SurveyFields(isMetric_))
-        if (!f.Control.empty())
-            shown_.push_back({&f, binder_->Control(Q(f.Control))});
-    SetupGrid(survey_->IsManual());
 }
 
 QWidget* TfrmBase::BuildGeneralPage()
@@ -397,16 +383,14 @@ void TfrmBase::SetupUI(bool IsMetric)
         for (const char* column : {"colInitVolume", "colFinalVolume"})
             model_->SetHeader(column, IsMetric ? "Volume [m3]" : "Volume [ft3]");
     }
-    ShowDocument();
 }
 
 void TfrmBase::SetupGrid(bool IsManual)
 {
-    isManualGrid_ = IsManual;
     using shell::TColumn;
     const int tank = IsManual ? TColumn::None : TColumn::ReadOnly;
     const QString weight = "0.000 t";
-    shell::TRowModel* old = model_;
+    shell::TRowModel* old = model_; // none: the grid is set up once
     model_ = shell::TRowModel::Over(
         survey_->tblBallast, BallastFields(),
         {{"colTank", "Tank", "Tank", tank},
@@ -449,92 +433,43 @@ void TfrmBase::SetupLcfCaption(TLcfType ALcfType)
     lblLcf2->setText(caption);
 }
 
-void TfrmBase::SetTextBoxes(TPerpCorrection APerpCorr, bool AManual, bool AListCorrection)
+void TfrmBase::ApplyOptions()
 {
-    (void)AListCorrection; // every caller passes the form's own option, which decides
-    auto set = [this](const QString& editor, bool editable) {
-        if (QWidget* w = binder_->Control(editor))
-            SetEditable(w, editable);
-    };
-    const bool manualCorrections = APerpCorr == TPerpCorrection::pcManual;
-    // The TPC at the port and starboard draughts is typed only where the hydrostatics are:
-    // an automatic survey looks it up in the ship's table and overwrites what was typed.
-    const bool listTpc = survey_->IsListCorrection && AManual;
-    for (const char* survey : {"1", "2"}) {
-        for (const char* editor : kCorrections)
-            set(QString(editor) + survey, manualCorrections);
-        for (const char* editor : kHydrostatics)
-            set(QString(editor) + survey, AManual);
-        for (const char* editor : kListTpc)
-            set(QString(editor) + survey, listTpc);
-    }
-    for (const char* editor : {"txtShipName", "txtLBP", "txtLightShip"})
-        set(editor, AManual);
-
-    // An editor made editable later (the properties dialog) recalculates like the others,
-    // so that what is typed there is used at once and the survey is marked changed.
-    if (!watched_.isEmpty()) {
-        for (const char* survey : {"1", "2"}) {
-            if (manualCorrections)
-                for (const char* editor : kCorrections)
-                    Watch(QString(editor) + survey);
-            if (listTpc)
-                for (const char* editor : kListTpc)
-                    Watch(QString(editor) + survey);
+    SetupLcfCaption(survey_->LcfType);
+    const bool manual = survey_->IsManual();
+    // A manual survey's corrections are always typed, whatever a hand-edited file says.
+    const bool typedCorrections = manual || survey_->PerpCorrection == TPerpCorrection::pcManual;
+    // An automatic survey looks the TPC at the port and starboard draughts up in the
+    // ship's table and overwrites what was typed.
+    const bool typedListTpc = manual && survey_->IsListCorrection;
+    for (const shell::TField<TSurvey>& f : SurveyFields(isMetric_)) {
+        if (f.Control.empty() || f.Computed)
+            continue;
+        bool typed = true; // the user may type it
+        bool read = true;  // the survey reads it
+        switch (OriginOf(f.Element)) {
+        case TOrigin::User: break;
+        case TOrigin::Ship: typed = manual; break;
+        case TOrigin::Corrections: typed = read = typedCorrections; break;
+        case TOrigin::Hydrostatics: typed = read = manual; break;
+        case TOrigin::ListTpc: typed = read = typedListTpc; break;
         }
+        const QString name = Q(f.Control);
+        binder_->SetEditable(name, typed);
+        binder_->SetOnEdit(name, read && f.Kind != shell::TFieldKind::Text ? shell::Recalculates : shell::MarksChanged);
     }
 }
 
-void TfrmBase::Watch(const QString& editorName)
+bool TfrmBase::IsWatched(const QString& editorName) const
 {
-    if (watched_.contains(editorName))
-        return;
-    auto* edit = qobject_cast<shell::TNumberEdit*>(binder_->Control(editorName));
-    if (!edit)
-        return;
-    watched_.insert(editorName);
-    // Connected after the binder's own connection: the survey holds the value first.
-    connect(edit, &QDoubleSpinBox::valueChanged, this, [this, edit] {
-        pending_.clear(); // the messages of the keys before are the past
-        typing_ = edit;
-        EditValueChanged();
-        typing_ = nullptr;
-    });
-    connect(edit, &QAbstractSpinBox::editingFinished, this, [this] { ShowPendingMessages(); });
-}
-
-void TfrmBase::ShowPendingMessages()
-{
-    const auto messages = std::move(pending_);
-    pending_.clear();
-    for (const auto& [type, text] : messages)
-        shell::Platform().MessageBox("", text, type, shell::TMsgButtons::OK);
-}
-
-void TfrmBase::EnableValueChanged()
-{
-    Watch("txtLBP");
-    Watch("txtLightShip");
-    for (const char* survey : {"1", "2"}) {
-        for (const char* editor : kAlwaysWatched)
-            Watch(QString(editor) + survey);
-        if (survey_->PerpCorrection == TPerpCorrection::pcManual)
-            for (const char* editor : kCorrections)
-                Watch(QString(editor) + survey);
-        if (survey_->IsManual()) {
-            for (const char* editor : kHydrostatics)
-                Watch(QString(editor) + survey);
-            if (survey_->IsListCorrection)
-                for (const char* editor : kListTpc)
-                    Watch(QString(editor) + survey);
-        }
-    }
+    return binder_->Control(editorName) && binder_->OnEdit(editorName) == shell::Recalculates;
 }
 
 void TfrmBase::InitNew()
 {
+    survey_->InitNew();
+    ApplyOptions();
     ShowDocument();
-    EnableValueChanged();
 }
 
 void TfrmBase::InitOpen()
@@ -543,8 +478,8 @@ void TfrmBase::InitOpen()
         needsInitOpen_ = false;
         survey_->InitOpen();
     }
+    ApplyOptions();
     ShowDocument();
-    EnableValueChanged();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -575,28 +510,18 @@ void TfrmBase::ShowDocument()
 {
     binder_->Show();
     model_->Reload();
-    ShowResults();
+    ShowFigures();
 }
 
 void TfrmBase::ShowResults()
 {
-    // Every value the survey may have computed, except in the editor being typed into:
-    // rewriting its text ("4." becoming "4.000 m") would take the keys from under the
-    // user's fingers.
-    for (const auto& [field, control] : shown_) {
-        if (auto* number = qobject_cast<shell::TNumberEdit*>(control)) {
-            if (!number->isReadOnly() && (number == typing_ || number->hasFocus()))
-                continue;
-            number->SetValueQuietly(shell::AsDouble(field->Get(*survey_)));
-        } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
-            if (!line->isReadOnly())
-                continue;
-            const QString text = Q(shell::AsText(field->Get(*survey_)));
-            if (line->text() != text)
-                line->setText(text);
-        }
-    }
+    binder_->ShowComputed();
     model_->RefreshAll();
+    ShowFigures();
+}
+
+void TfrmBase::ShowFigures()
+{
     gvBallast->Footer()->update();
     sketch1_->SetValues(HullSketchValues(survey_->Survey1, isMetric_, survey_->LBP));
     sketch2_->SetValues(HullSketchValues(survey_->Survey2, isMetric_, survey_->LBP));

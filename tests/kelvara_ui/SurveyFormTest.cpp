@@ -536,7 +536,7 @@ TEST_F(SurveyFormTest, CorrectionsTypedAfterSwitchingToManualCorrections)
 
     // What the main window does after the properties dialog chose manual corrections.
     form->Survey().PerpCorrection = TPerpCorrection::pcManual;
-    form->SetTextBoxes(TPerpCorrection::pcManual, false, false);
+    form->ApplyOptions();
     form->CalculateAll();
     main->SetDirty(false);
     const QColor window = QApplication::palette().color(QPalette::Base);
