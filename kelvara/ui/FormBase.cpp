@@ -404,6 +404,7 @@ void TfrmBase::SetupGrid(bool IsManual)
          {"colFinalWeight", "Weight [t]", "Weight", TColumn::Sum, "Final Survey", weight}},
         // A tank added in a manual survey: no name yet, fresh ballast water, nothing in it.
         IsManual ? std::function<TBallastRow()>([] { return TBallastRow{}; }) : nullptr, this);
+    model_->SetNewRowHint("Type into this row to add a tank");
     gvBallast->setModel(model_);
     delete old;
     // A tank's edit is kept in the survey whether or not the survey can be computed yet.
