@@ -8,6 +8,8 @@
 #include "shell/core/Folders.h"
 #include "shell/core/ReportData.h"
 #include "shell/ui/Binder.h"
+#include "shell/ui/CoreText.h"
+#include "shell/ui/FormLayout.h"
 #include "shell/ui/Grid.h"
 #include "shell/ui/NumberEdit.h"
 #include "shell/ui/ReportOutput.h"
@@ -30,12 +32,12 @@ namespace kelvara {
 
 namespace {
 
-// Every editor is one text line high, so that a whole survey fits its page at the
-// default window size.
-void Compact(QWidget* w)
-{
-    w->setFixedHeight(w->fontMetrics().height() + 7);
-}
+using shell::Compact;
+using shell::Q;
+
+// Every editor is one text line high (Compact), so that a whole survey fits its page at
+// the default window size; labels keep this gap to their editors.
+constexpr int kLabelGap = 6;
 
 // Wide enough for the longest value a survey shows with its unit.
 int EditorWidth(const QWidget* w)
@@ -61,17 +63,6 @@ QLineEdit* TextEditor(const QString& name, const QString& hint, QWidget* parent)
     return edit;
 }
 
-QFormLayout* CompactForm(QWidget* parent = nullptr)
-{
-    auto* form = parent ? new QFormLayout(parent) : new QFormLayout;
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->setVerticalSpacing(2);
-    form->setHorizontalSpacing(6);
-    form->setContentsMargins(6, 2, 6, 4);
-    return form;
-}
-
 // A labelled row; the label's accelerator focuses the editor.
 QLabel* AddRow(QFormLayout* form, const QString& caption, QWidget* editor)
 {
@@ -95,11 +86,6 @@ void AlignLabels(const QList<QFormLayout*>& forms)
             if (QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole))
                 if (QWidget* w = item->widget())
                     w->setMinimumWidth(width);
-}
-
-QString Q(const std::string& s)
-{
-    return QString::fromStdString(s);
 }
 
 // Where a stored value of the survey comes from when the user does not type it. The
@@ -192,7 +178,7 @@ QWidget* TfrmBase::BuildGeneralPage()
 
     auto* gbVoyage = new QGroupBox("&Voyage Particulars", page);
     gbVoyage->setObjectName("gbVoyage");
-    auto* voyage = CompactForm(gbVoyage);
+    auto* voyage = shell::CompactForm(gbVoyage, kLabelGap);
     AddRow(voyage, "&Voyage No:", TextEditor("txtVoyageNumber", "<Voyage Number>", gbVoyage));
     AddRow(voyage, "Port of Loading:", TextEditor("txtLoadingPort", "<Port of Loading>", gbVoyage));
     AddRow(voyage, "Port of Discharge:", TextEditor("txtDischargingPort", "<Port of Discharge>", gbVoyage));
@@ -200,7 +186,7 @@ QWidget* TfrmBase::BuildGeneralPage()
 
     auto* gbShip = new QGroupBox("Ship &Particulars", page);
     gbShip->setObjectName("gbShip");
-    auto* ship = CompactForm(gbShip);
+    auto* ship = shell::CompactForm(gbShip, kLabelGap);
     AddRow(ship, "Ship Name:", TextEditor("txtShipName", "<Ship Name>", gbShip));
     AddRow(ship, "L.B.P:", NumberEditor("txtLBP", gbShip));
     AddRow(ship, "Light Ship:", NumberEditor("txtLightShip", gbShip));
@@ -241,7 +227,7 @@ QWidget* TfrmBase::BuildSurveyPage(int survey)
     };
 
     // First column: the readings at the three marks.
-    auto* head = CompactForm();
+    auto* head = shell::CompactForm(nullptr, kLabelGap);
     head->setContentsMargins(9, 0, 9, 0); // in line with the groups' editors below
     AddRow(head, "Date/Time:", TextEditor(name("txtDate"), "<Date/Time>", page));
     AddRow(head, "Density:", NumberEditor(name("txtDensity"), page));
@@ -249,7 +235,7 @@ QWidget* TfrmBase::BuildSurveyPage(int survey)
     auto marks = [&](const QString& caption, const char* objectName, const char* port, const char* stbd,
                      const char* cor, const char* trueDraft) {
         QGroupBox* gb = group(caption, objectName);
-        auto* form = CompactForm(gb);
+        auto* form = shell::CompactForm(gb, kLabelGap);
         number(form, "Port Side:", port);
         number(form, "Stbd Side:", stbd);
         number(form, "Correction:", cor);
@@ -263,7 +249,7 @@ QWidget* TfrmBase::BuildSurveyPage(int survey)
 
     // Second column: date, density, deductibles and the list correction's TPC values.
     QGroupBox* gbDeductibles = group("&Deductibles", "gbDeductibles");
-    auto* deductibles = CompactForm(gbDeductibles);
+    auto* deductibles = shell::CompactForm(gbDeductibles, kLabelGap);
     number(deductibles, "Fuel Oil:", "txtFuelOil");
     number(deductibles, "Diesel/Gas Oil:", "txtDieselOil");
     number(deductibles, "Lubrication Oil:", "txtLubOil");
@@ -273,7 +259,7 @@ QWidget* TfrmBase::BuildSurveyPage(int survey)
     number(deductibles, "Other:", "txtOther");
     number(deductibles, "Total Deductibles:", "txtTotalDeductibles");
     QGroupBox* gbList = group("&List Correction", "gbListCorrection");
-    auto* list = CompactForm(gbList);
+    auto* list = shell::CompactForm(gbList, kLabelGap);
     number(list, "T.P.C. Port:", "txtTpcPort");
     number(list, "T.P.C. Stbd:", "txtTpcStbd");
     auto* sketch = new THullSketch(page);
@@ -282,7 +268,7 @@ QWidget* TfrmBase::BuildSurveyPage(int survey)
 
     // Third column: the values at the mean of means and the results.
     QGroupBox* gbCalculations = group("&Calculations", "gbCalculations");
-    auto* calculations = CompactForm(gbCalculations);
+    auto* calculations = shell::CompactForm(gbCalculations, kLabelGap);
     number(calculations, "Mean of Means:", "txtMeanOfMeans");
     number(calculations, "M of M (+ 0.5 m):", "txtMeanOfMeansPlus");
     number(calculations, "M of M (- 0.5 m):", "txtMeanOfMeansMinus");
@@ -294,7 +280,7 @@ QWidget* TfrmBase::BuildSurveyPage(int survey)
     number(calculations, "M.C.T. (+ 0.5 m):", "txtMctcPlus");
     number(calculations, "M.C.T. (- 0.5 m):", "txtMctcMinus");
     QGroupBox* gbResults = group("&Results", "gbResults");
-    auto* results = CompactForm(gbResults);
+    auto* results = shell::CompactForm(gbResults, kLabelGap);
     number(results, "True Trim:", "txtTrim");
     AddRow(results, "Hull Deflection:", TextEditor(name("txtHull"), {}, gbResults));
     number(results, "List Correction:", "txtListCor");

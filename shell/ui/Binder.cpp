@@ -1,5 +1,6 @@
 #include "Binder.h"
 
+#include "CoreText.h"
 #include "NumberEdit.h"
 #include "Platform.h"
 #include "shell/core/ReportFormat.h"
@@ -27,11 +28,6 @@ struct TBinder::TBinding {
 };
 
 namespace {
-
-QString Q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 // The field's value as its display format shows it ("12.50 m"); texts as they are.
 QString DisplayText(const TFieldInfo& f, const TFieldValue& v)
