@@ -8,10 +8,4 @@ TfrmAutoImperial::TfrmAutoImperial(const shell::TFolders& folders, QWidget* owne
     setObjectName("frmAutoImperial");
 }
 
-void TfrmAutoImperial::InitNew()
-{
-    Survey().InitNew();
-    TfrmBase::InitNew();
-}
-
 } // namespace kelvara

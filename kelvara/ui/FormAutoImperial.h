@@ -10,9 +10,6 @@ class TfrmAutoImperial : public TfrmBase {
 public:
     // survey: an opened survey of this kind; none for a new one.
     TfrmAutoImperial(const shell::TFolders& folders, QWidget* owner, std::unique_ptr<TSurvey> survey = nullptr);
-
-    // Loads the ship file PathToDB: its particulars, options and tanks, and the engine over its table.
-    void InitNew() override;
 };
 
 } // namespace kelvara

@@ -8,10 +8,4 @@ TfrmAutoMetric::TfrmAutoMetric(const shell::TFolders& folders, QWidget* owner, s
     setObjectName("frmAutoMetric");
 }
 
-void TfrmAutoMetric::InitNew()
-{
-    Survey().InitNew();
-    TfrmBase::InitNew();
-}
-
 } // namespace kelvara

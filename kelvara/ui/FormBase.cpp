@@ -8,13 +8,13 @@
 #include "shell/core/Folders.h"
 #include "shell/core/ReportData.h"
 #include "shell/ui/Binder.h"
+#include "shell/ui/CoreText.h"
+#include "shell/ui/FormLayout.h"
 #include "shell/ui/Grid.h"
 #include "shell/ui/NumberEdit.h"
-#include "shell/ui/Platform.h"
 #include "shell/ui/ReportOutput.h"
 #include "shell/ui/RowModel.h"
 
-#include <QApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,17 +26,18 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 
 namespace kelvara {
 
 namespace {
 
-// Every editor is one text line high, so that a whole survey fits its page at the
-// default window size.
-void Compact(QWidget* w)
-{
-    w->setFixedHeight(w->fontMetrics().height() + 7);
-}
+using shell::Compact;
+using shell::Q;
+
+// Every editor is one text line high (Compact), so that a whole survey fits its page at
+// the default window size; labels keep this gap to their editors.
+constexpr int kLabelGap = 6;
 
 // Wide enough for the longest value a survey shows with its unit.
 int EditorWidth(const QWidget* w)
@@ -60,17 +61,6 @@ QLineEdit* TextEditor(const QString& name, const QString& hint, QWidget* parent)
     edit->setPlaceholderText(hint);
     Compact(edit);
     return edit;
-}
-
-QFormLayout* CompactForm(QWidget* parent = nullptr)
-{
-    auto* form = parent ? new QFormLayout(parent) : new QFormLayout;
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->setVerticalSpacing(2);
-    form->setHorizontalSpacing(6);
-    form->setContentsMargins(6, 2, 6, 4);
-    return form;
 }
 
 // A labelled row; the label's accelerator focuses the editor.
@@ -98,34 +88,31 @@ void AlignLabels(const QList<QFormLayout*>& forms)
                     w->setMinimumWidth(width);
 }
 
-// Editable editors on the window colour, read-only ones on the button face.
-void SetEditable(QWidget* w, bool editable)
-{
-    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
-        spin->setReadOnly(!editable);
-    else if (auto* line = qobject_cast<QLineEdit*>(w))
-        line->setReadOnly(!editable);
-    const QPalette app = QApplication::palette(w);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, app.color(editable ? QPalette::Base : QPalette::Button));
-    p.setColor(QPalette::Text, app.color(editable ? QPalette::Text : QPalette::ButtonText));
-    w->setPalette(p);
-}
+// Where a stored value of the survey comes from when the user does not type it. The
+// survey's options decide which of these are typed, and a number typed is one the survey
+// reads: its edit recalculates.
+enum class TOrigin {
+    User,         // typed in every survey: texts, dates, densities, readings, deductibles
+    Ship,         // the ship's particulars: from the ship file in automatic surveys, read
+                  // by the survey whichever kind
+    Corrections,  // the perpendicular corrections: computed unless made by hand
+    Hydrostatics, // looked up in the ship's table; typed from it in manual surveys
+    ListTpc,      // the TPC at the port and starboard draughts: typed in manual surveys
+                  // with the list correction
+};
 
-QString Q(const std::string& s)
+TOrigin OriginOf(const std::string& element)
 {
-    return QString::fromStdString(s);
+    static const std::map<std::string, TOrigin> origins = {
+        {"ShipName", TOrigin::Ship},        {"LBP", TOrigin::Ship},           {"LightShip", TOrigin::Ship},
+        {"FwdPerpCorr", TOrigin::Corrections}, {"AftPerpCorr", TOrigin::Corrections},
+        {"MidPerpCorr", TOrigin::Corrections}, {"Displ", TOrigin::Hydrostatics},
+        {"Lcf", TOrigin::Hydrostatics},     {"Tpc", TOrigin::Hydrostatics},   {"MctPlus", TOrigin::Hydrostatics},
+        {"MctMinus", TOrigin::Hydrostatics}, {"TpcPort", TOrigin::ListTpc},    {"TpcStbd", TOrigin::ListTpc},
+    };
+    const auto it = origins.find(element);
+    return it == origins.end() ? TOrigin::User : it->second;
 }
-
-// The draught readings and the editors the survey reads in every kind of survey.
-const char* const kAlwaysWatched[] = {"txtDensity", "txtFuelOil",   "txtDieselOil", "txtLubOil",
-                                      "txtSludge",  "txtFreshWater", "txtOther",    "txtFwdPort",
-                                      "txtFwdStbd", "txtAftPort",   "txtAftStbd",   "txtMidPort",
-                                      "txtMidStbd"};
-const char* const kCorrections[] = {"txtFdwCor", "txtAftCor", "txtMidCor"};
-// Typed from the ship's own tables in manual surveys; looked up in automatic ones.
-const char* const kHydrostatics[] = {"txtDispl", "txtLcf", "txtTpc", "txtMctcPlus", "txtMctcMinus"};
-const char* const kListTpc[] = {"txtTpcPort", "txtTpcStbd"};
 
 } // namespace
 
@@ -135,20 +122,9 @@ TfrmBase::TfrmBase(std::unique_ptr<TSurvey> survey, const shell::TFolders& folde
 {
     if (survey_->DataFolder.empty())
         survey_->DataFolder = DataFolder(folders);
-    // The engine's messages ("outside the table", an empty table) are the user's. While a
-    // number is being typed, every key recalculates with a number not yet complete ("1" on
-    // the way to "12.5"): its messages wait until the editor is left, and only those of the
-    // number finally typed are shown, so that no message box takes the keys that follow.
-    survey_->Notify = [this](TMessageType type, const std::string& text) {
-        if (typing_ && typing_->hasFocus()) {
-            for (const auto& [t, m] : pending_)
-                if (t == type && m == text)
-                    return;
-            pending_.emplace_back(type, text);
-            return;
-        }
-        shell::Platform().MessageBox("", text, type, shell::TMsgButtons::OK);
-    };
+    // The engine's messages ("outside the table", an empty table) are the user's; those
+    // of a number still being typed wait until its editor is left.
+    survey_->Notify = [this](TMessageType type, const std::string& text) { binder_->Message(type, text); };
     // A recalculation that ran tells the main window that the survey changed.
     survey_->SetDirty = [this](bool dirty) {
         if (dirty)
@@ -187,16 +163,12 @@ void TfrmBase::Build()
 
     // Every value is written into the survey as it is typed, and marks it changed: a
     // remark or a density typed before the readings is as much the user's work as a
-    // reading. Which edits recalculate is decided by EnableValueChanged once the survey
-    // is set up; texts never do.
-    binder_ = new shell::TBinder(this, {});
+    // reading. Which editors may be typed into and which edits recalculate follow the
+    // survey's options (ApplyOptions); texts never recalculate.
+    binder_ = new shell::TBinder(this, [this] { EditValueChanged(); });
     binder_->Bind(*survey_, SurveyFields(isMetric_), [](const shell::TFieldInfo& f) {
         return f.Computed ? shell::Quietly : shell::MarksChanged;
     });
-    for (const shell::TField<TSurvey>& f : SurveyFields(isMetric_))
-        if (!f.Control.empty())
-            shown_.push_back({&f, binder_->Control(Q(f.Control))});
-    SetupGrid(survey_->IsManual());
 }
 
 QWidget* TfrmBase::BuildGeneralPage()
@@ -206,7 +178,7 @@ QWidget* TfrmBase::BuildGeneralPage()
 
     auto* gbVoyage = new QGroupBox("&Voyage Particulars", page);
     gbVoyage->setObjectName("gbVoyage");
-    auto* voyage = CompactForm(gbVoyage);
+    auto* voyage = shell::CompactForm(gbVoyage, kLabelGap);
     AddRow(voyage, "&Voyage No:", TextEditor("txtVoyageNumber", "<Voyage Number>", gbVoyage));
     AddRow(voyage, "Port of Loading:", TextEditor("txtLoadingPort", "<Port of Loading>", gbVoyage));
     AddRow(voyage, "Port of Discharge:", TextEditor("txtDischargingPort", "<Port of Discharge>", gbVoyage));
@@ -214,7 +186,7 @@ QWidget* TfrmBase::BuildGeneralPage()
 
     auto* gbShip = new QGroupBox("Ship &Particulars", page);
     gbShip->setObjectName("gbShip");
-    auto* ship = CompactForm(gbShip);
+    auto* ship = shell::CompactForm(gbShip, kLabelGap);
     AddRow(ship, "Ship Name:", TextEditor("txtShipName", "<Ship Name>", gbShip));
     AddRow(ship, "L.B.P:", NumberEditor("txtLBP", gbShip));
     AddRow(ship, "Light Ship:", NumberEditor("txtLightShip", gbShip));
@@ -255,7 +227,7 @@ QWidget* TfrmBase::BuildSurveyPage(int survey)
     };
 
     // First column: the readings at the three marks.
-    auto* head = CompactForm();
+    auto* head = shell::CompactForm(nullptr, kLabelGap);
     head->setContentsMargins(9, 0, 9, 0); // in line with the groups' editors below
     AddRow(head, "Date/Time:", TextEditor(name("txtDate"), "<Date/Time>", page));
     AddRow(head, "Density:", NumberEditor(name("txtDensity"), page));
@@ -263,7 +235,7 @@ QWidget* TfrmBase::BuildSurveyPage(int survey)
     auto marks = [&](const QString& caption, const char* objectName, const char* port, const char* stbd,
                      const char* cor, const char* trueDraft) {
         QGroupBox* gb = group(caption, objectName);
-        auto* form = CompactForm(gb);
+        auto* form = shell::CompactForm(gb, kLabelGap);
         number(form, "Port Side:", port);
         number(form, "Stbd Side:", stbd);
         number(form, "Correction:", cor);
@@ -277,7 +249,7 @@ QWidget* TfrmBase::BuildSurveyPage(int survey)
 
     // Second column: date, density, deductibles and the list correction's TPC values.
     QGroupBox* gbDeductibles = group("&Deductibles", "gbDeductibles");
-    auto* deductibles = CompactForm(gbDeductibles);
+    auto* deductibles = shell::CompactForm(gbDeductibles, kLabelGap);
     number(deductibles, "Fuel Oil:", "txtFuelOil");
     number(deductibles, "Diesel/Gas Oil:", "txtDieselOil");
     number(deductibles, "Lubrication Oil:", "txtLubOil");
@@ -287,7 +259,7 @@ QWidget* TfrmBase::BuildSurveyPage(int survey)
     number(deductibles, "Other:", "txtOther");
     number(deductibles, "Total Deductibles:", "txtTotalDeductibles");
     QGroupBox* gbList = group("&List Correction", "gbListCorrection");
-    auto* list = CompactForm(gbList);
+    auto* list = shell::CompactForm(gbList, kLabelGap);
     number(list, "T.P.C. Port:", "txtTpcPort");
     number(list, "T.P.C. Stbd:", "txtTpcStbd");
     auto* sketch = new THullSketch(page);
@@ -296,7 +268,7 @@ QWidget* TfrmBase::BuildSurveyPage(int survey)
 
     // Third column: the values at the mean of means and the results.
     QGroupBox* gbCalculations = group("&Calculations", "gbCalculations");
-    auto* calculations = CompactForm(gbCalculations);
+    auto* calculations = shell::CompactForm(gbCalculations, kLabelGap);
     number(calculations, "Mean of Means:", "txtMeanOfMeans");
     number(calculations, "M of M (+ 0.5 m):", "txtMeanOfMeansPlus");
     number(calculations, "M of M (- 0.5 m):", "txtMeanOfMeansMinus");
@@ -308,7 +280,7 @@ QWidget* TfrmBase::BuildSurveyPage(int survey)
     number(calculations, "M.C.T. (+ 0.5 m):", "txtMctcPlus");
     number(calculations, "M.C.T. (- 0.5 m):", "txtMctcMinus");
     QGroupBox* gbResults = group("&Results", "gbResults");
-    auto* results = CompactForm(gbResults);
+    auto* results = shell::CompactForm(gbResults, kLabelGap);
     number(results, "True Trim:", "txtTrim");
     AddRow(results, "Hull Deflection:", TextEditor(name("txtHull"), {}, gbResults));
     number(results, "List Correction:", "txtListCor");
@@ -397,16 +369,14 @@ void TfrmBase::SetupUI(bool IsMetric)
         for (const char* column : {"colInitVolume", "colFinalVolume"})
             model_->SetHeader(column, IsMetric ? "Volume [m3]" : "Volume [ft3]");
     }
-    ShowDocument();
 }
 
 void TfrmBase::SetupGrid(bool IsManual)
 {
-    isManualGrid_ = IsManual;
     using shell::TColumn;
     const int tank = IsManual ? TColumn::None : TColumn::ReadOnly;
     const QString weight = "0.000 t";
-    shell::TRowModel* old = model_;
+    shell::TRowModel* old = model_; // none: the grid is set up once
     model_ = shell::TRowModel::Over(
         survey_->tblBallast, BallastFields(),
         {{"colTank", "Tank", "Tank", tank},
@@ -420,6 +390,7 @@ void TfrmBase::SetupGrid(bool IsManual)
          {"colFinalWeight", "Weight [t]", "Weight", TColumn::Sum, "Final Survey", weight}},
         // A tank added in a manual survey: no name yet, fresh ballast water, nothing in it.
         IsManual ? std::function<TBallastRow()>([] { return TBallastRow{}; }) : nullptr, this);
+    model_->SetNewRowHint("Type into this row to add a tank");
     gvBallast->setModel(model_);
     delete old;
     // A tank's edit is kept in the survey whether or not the survey can be computed yet.
@@ -449,92 +420,43 @@ void TfrmBase::SetupLcfCaption(TLcfType ALcfType)
     lblLcf2->setText(caption);
 }
 
-void TfrmBase::SetTextBoxes(TPerpCorrection APerpCorr, bool AManual, bool AListCorrection)
+void TfrmBase::ApplyOptions()
 {
-    (void)AListCorrection; // every caller passes the form's own option, which decides
-    auto set = [this](const QString& editor, bool editable) {
-        if (QWidget* w = binder_->Control(editor))
-            SetEditable(w, editable);
-    };
-    const bool manualCorrections = APerpCorr == TPerpCorrection::pcManual;
-    // The TPC at the port and starboard draughts is typed only where the hydrostatics are:
-    // an automatic survey looks it up in the ship's table and overwrites what was typed.
-    const bool listTpc = survey_->IsListCorrection && AManual;
-    for (const char* survey : {"1", "2"}) {
-        for (const char* editor : kCorrections)
-            set(QString(editor) + survey, manualCorrections);
-        for (const char* editor : kHydrostatics)
-            set(QString(editor) + survey, AManual);
-        for (const char* editor : kListTpc)
-            set(QString(editor) + survey, listTpc);
-    }
-    for (const char* editor : {"txtShipName", "txtLBP", "txtLightShip"})
-        set(editor, AManual);
-
-    // An editor made editable later (the properties dialog) recalculates like the others,
-    // so that what is typed there is used at once and the survey is marked changed.
-    if (!watched_.isEmpty()) {
-        for (const char* survey : {"1", "2"}) {
-            if (manualCorrections)
-                for (const char* editor : kCorrections)
-                    Watch(QString(editor) + survey);
-            if (listTpc)
-                for (const char* editor : kListTpc)
-                    Watch(QString(editor) + survey);
+    SetupLcfCaption(survey_->LcfType);
+    const bool manual = survey_->IsManual();
+    // A manual survey's corrections are always typed, whatever a hand-edited file says.
+    const bool typedCorrections = manual || survey_->PerpCorrection == TPerpCorrection::pcManual;
+    // An automatic survey looks the TPC at the port and starboard draughts up in the
+    // ship's table and overwrites what was typed.
+    const bool typedListTpc = manual && survey_->IsListCorrection;
+    for (const shell::TField<TSurvey>& f : SurveyFields(isMetric_)) {
+        if (f.Control.empty() || f.Computed)
+            continue;
+        bool typed = true; // the user may type it
+        bool read = true;  // the survey reads it
+        switch (OriginOf(f.Element)) {
+        case TOrigin::User: break;
+        case TOrigin::Ship: typed = manual; break;
+        case TOrigin::Corrections: typed = read = typedCorrections; break;
+        case TOrigin::Hydrostatics: typed = read = manual; break;
+        case TOrigin::ListTpc: typed = read = typedListTpc; break;
         }
+        const QString name = Q(f.Control);
+        binder_->SetEditable(name, typed);
+        binder_->SetOnEdit(name, read && f.Kind != shell::TFieldKind::Text ? shell::Recalculates : shell::MarksChanged);
     }
 }
 
-void TfrmBase::Watch(const QString& editorName)
+bool TfrmBase::IsWatched(const QString& editorName) const
 {
-    if (watched_.contains(editorName))
-        return;
-    auto* edit = qobject_cast<shell::TNumberEdit*>(binder_->Control(editorName));
-    if (!edit)
-        return;
-    watched_.insert(editorName);
-    // Connected after the binder's own connection: the survey holds the value first.
-    connect(edit, &QDoubleSpinBox::valueChanged, this, [this, edit] {
-        pending_.clear(); // the messages of the keys before are the past
-        typing_ = edit;
-        EditValueChanged();
-        typing_ = nullptr;
-    });
-    connect(edit, &QAbstractSpinBox::editingFinished, this, [this] { ShowPendingMessages(); });
-}
-
-void TfrmBase::ShowPendingMessages()
-{
-    const auto messages = std::move(pending_);
-    pending_.clear();
-    for (const auto& [type, text] : messages)
-        shell::Platform().MessageBox("", text, type, shell::TMsgButtons::OK);
-}
-
-void TfrmBase::EnableValueChanged()
-{
-    Watch("txtLBP");
-    Watch("txtLightShip");
-    for (const char* survey : {"1", "2"}) {
-        for (const char* editor : kAlwaysWatched)
-            Watch(QString(editor) + survey);
-        if (survey_->PerpCorrection == TPerpCorrection::pcManual)
-            for (const char* editor : kCorrections)
-                Watch(QString(editor) + survey);
-        if (survey_->IsManual()) {
-            for (const char* editor : kHydrostatics)
-                Watch(QString(editor) + survey);
-            if (survey_->IsListCorrection)
-                for (const char* editor : kListTpc)
-                    Watch(QString(editor) + survey);
-        }
-    }
+    return binder_->Control(editorName) && binder_->OnEdit(editorName) == shell::Recalculates;
 }
 
 void TfrmBase::InitNew()
 {
+    survey_->InitNew();
+    ApplyOptions();
     ShowDocument();
-    EnableValueChanged();
 }
 
 void TfrmBase::InitOpen()
@@ -543,8 +465,8 @@ void TfrmBase::InitOpen()
         needsInitOpen_ = false;
         survey_->InitOpen();
     }
+    ApplyOptions();
     ShowDocument();
-    EnableValueChanged();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -575,28 +497,18 @@ void TfrmBase::ShowDocument()
 {
     binder_->Show();
     model_->Reload();
-    ShowResults();
+    ShowFigures();
 }
 
 void TfrmBase::ShowResults()
 {
-    // Every value the survey may have computed, except in the editor being typed into:
-    // rewriting its text ("4." becoming "4.000 m") would take the keys from under the
-    // user's fingers.
-    for (const auto& [field, control] : shown_) {
-        if (auto* number = qobject_cast<shell::TNumberEdit*>(control)) {
-            if (!number->isReadOnly() && (number == typing_ || number->hasFocus()))
-                continue;
-            number->SetValueQuietly(shell::AsDouble(field->Get(*survey_)));
-        } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
-            if (!line->isReadOnly())
-                continue;
-            const QString text = Q(shell::AsText(field->Get(*survey_)));
-            if (line->text() != text)
-                line->setText(text);
-        }
-    }
+    binder_->ShowComputed();
     model_->RefreshAll();
+    ShowFigures();
+}
+
+void TfrmBase::ShowFigures()
+{
     gvBallast->Footer()->update();
     sketch1_->SetValues(HullSketchValues(survey_->Survey1, isMetric_, survey_->LBP));
     sketch2_->SetValues(HullSketchValues(survey_->Survey2, isMetric_, survey_->LBP));

@@ -8,10 +8,4 @@ TfrmManualImperial::TfrmManualImperial(const shell::TFolders& folders, QWidget* 
     setObjectName("frmManualImperial");
 }
 
-void TfrmManualImperial::InitNew()
-{
-    Survey().InitNew();
-    TfrmBase::InitNew();
-}
-
 } // namespace kelvara

@@ -10,9 +10,6 @@ class TfrmManualImperial : public TfrmBase {
 public:
     // survey: an opened survey of this kind; none for a new one.
     TfrmManualImperial(const shell::TFolders& folders, QWidget* owner, std::unique_ptr<TSurvey> survey = nullptr);
-
-    // Ten tanks "Tank No.1" to "Tank No.10" of capacity 100.
-    void InitNew() override;
 };
 
 } // namespace kelvara

@@ -8,10 +8,4 @@ TfrmManualMetric::TfrmManualMetric(const shell::TFolders& folders, QWidget* owne
     setObjectName("frmManualMetric");
 }
 
-void TfrmManualMetric::InitNew()
-{
-    Survey().InitNew();
-    TfrmBase::InitNew();
-}
-
 } // namespace kelvara

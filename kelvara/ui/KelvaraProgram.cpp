@@ -110,16 +110,9 @@ public:
             otherShip = true;
         }
         const TProgramState state = survey->MState;
-        const bool manual = survey->IsManual();
         std::unique_ptr<TfrmBase> form = CreateSurveyForm(state, main.Folders(), &main, std::move(survey));
-        TSurvey& s = form->Survey();
-        form->SetupUI(s.IsMetric());
-        form->SetupGrid(manual);
-        form->SetupLcfCaption(s.LcfType);
-        if (manual)
-            form->SetTextBoxes(TPerpCorrection::pcManual, true, s.IsListCorrection);
-        else
-            form->SetTextBoxes(s.PerpCorrection, false, s.IsListCorrection);
+        form->SetupUI(IsMetricState(state));
+        form->SetupGrid(IsManualState(state));
         form->InitOpen();
         form->SetChangedWhenOpened(otherShip);
         kind = static_cast<int>(state);
@@ -206,8 +199,6 @@ public:
                 s.ShipShape = dialog.ShipShape;
                 s.LcfType = dialog.LcfType;
                 s.MctType = dialog.MctType;
-                form->SetupLcfCaption(s.LcfType);
-                form->SetTextBoxes(TPerpCorrection::pcManual, true, s.IsListCorrection);
             }
         } else {
             TfrmAutoProperties dialog(&main);
@@ -220,11 +211,12 @@ public:
                 s.IsLoading = dialog.IsLoading;
                 s.IsListCorrection = dialog.IsListCorrection;
                 s.PerpCorrection = dialog.PerpCorrection;
-                form->SetTextBoxes(s.PerpCorrection, false, s.IsListCorrection);
             }
         }
-        if (confirmed)
+        if (confirmed) {
+            form->ApplyOptions();
             ShowDocumentStatus(main);
+        }
         if (options() != before)
             main.SetDirty(true);
         form->CalculateAll();
@@ -264,18 +256,12 @@ std::unique_ptr<TfrmBase> NewSurveyForm(const TNewSurveyChoices& choices, const 
         s.PerpCorrection = TPerpCorrection::pcManual;
         s.PathToDB = "None";
         s.TableDensity = 1.025;
-        form->SetupGrid(true);
-        form->SetupLcfCaption(s.LcfType);
-        form->SetTextBoxes(TPerpCorrection::pcManual, true, s.IsListCorrection);
-        form->InitNew();
     } else {
         s.PathToDB = choices.PathToDB;
         s.PerpCorrection = choices.PerpCorrection;
-        form->SetupGrid(false);
-        form->SetTextBoxes(s.PerpCorrection, false, s.IsListCorrection);
-        form->InitNew(); // the ship's particulars, options (LcfType among them) and tanks
-        form->SetupLcfCaption(s.LcfType);
     }
+    form->SetupGrid(IsManualState(state));
+    form->InitNew(); // an automatic survey's ship: particulars, options (LcfType among them) and tanks
     return form;
 }
 

@@ -36,8 +36,7 @@ struct TNewSurveyChoices {
 std::unique_ptr<TfrmBase> CreateSurveyForm(TProgramState state, const shell::TFolders& folders, QWidget* owner,
                                            std::unique_ptr<TSurvey> survey = nullptr);
 // A new survey set up as the main window does after its dialog: SetupUI, the choices,
-// SetupGrid, SetTextBoxes, InitNew and SetupLcfCaption in the order of its kind. Throws
-// shell::Error when the ship file cannot be read.
+// SetupGrid and InitNew. Throws shell::Error when the ship file cannot be read.
 std::unique_ptr<TfrmBase> NewSurveyForm(const TNewSurveyChoices& choices, const shell::TFolders& folders,
                                         QWidget* owner);
 

@@ -6,6 +6,7 @@
 
 #include "shell/core/Error.h"
 #include "shell/ui/Binder.h"
+#include "shell/ui/CoreText.h"
 #include "shell/ui/DocumentForm.h"
 #include "shell/ui/NumberEdit.h"
 #include "shell/ui/Platform.h"
@@ -41,10 +42,7 @@ public:
     void CalculateAll() override {}
 };
 
-QString Q(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using shell::Q;
 
 // Hints are the system's texts with their "\n\r" breaks; a tool tip shows each as one.
 QString HintText(const char* text)

@@ -40,8 +40,9 @@ TShipTableModel::TShipTableModel(TAccess access, std::vector<TShipColumn> column
                                  std::vector<const shell::TFieldInfo*> fields, int sortColumn, QString newRowHint,
                                  QObject* parent)
     : shell::TGridModel(GridColumns(columns, fields), parent), access_(std::move(access)), columns_(std::move(columns)),
-      fields_(std::move(fields)), sortColumn_(sortColumn), newRowHint_(std::move(newRowHint))
+      fields_(std::move(fields)), sortColumn_(sortColumn)
 {
+    SetNewRowHint(newRowHint);
     // A cell's edit ends in setData: the row is posted at once when it is complete.
     connect(this, &shell::TGridModel::CellEdited, this, [this] { Post(); });
     connect(this, &QAbstractItemModel::rowsRemoved, this, [this] { emit TableChanged(); });
@@ -298,8 +299,6 @@ QVariant TShipTableModel::headerData(int section, Qt::Orientation orientation, i
             return QString::fromUtf8("\u270E");
         if (role == Qt::ToolTipRole)
             return QStringLiteral("This row is being edited: complete it, or press Esc to drop the edit.");
-    } else if (section == NewRowLine() && HasNewRowLine() && role == Qt::ToolTipRole) {
-        return newRowHint_;
     }
     return shell::TGridModel::headerData(section, orientation, role);
 }

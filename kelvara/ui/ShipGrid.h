@@ -124,7 +124,6 @@ private:
     std::vector<TShipColumn> columns_;
     std::vector<const shell::TFieldInfo*> fields_;
     int sortColumn_;
-    QString newRowHint_;
     std::optional<TEdit> edit_;
     std::vector<QString> marks_;
 };

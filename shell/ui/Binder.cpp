@@ -1,8 +1,11 @@
 #include "Binder.h"
 
+#include "CoreText.h"
 #include "NumberEdit.h"
+#include "Platform.h"
 #include "shell/core/ReportFormat.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -19,16 +22,12 @@ struct TBinder::TBinding {
     QWidget* Control = nullptr;
     TFieldInfo Field;
     TOnEdit OnEdit = MarksChanged;
+    bool Editable = true;
     std::function<TFieldValue()> Get;
     std::function<void(const TFieldValue&)> Set;
 };
 
 namespace {
-
-QString Q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 // The field's value as its display format shows it ("12.50 m"); texts as they are.
 QString DisplayText(const TFieldInfo& f, const TFieldValue& v)
@@ -47,20 +46,22 @@ QString DisplayText(const TFieldInfo& f, const TFieldValue& v)
     return Q(FormatReportNumber(AsDouble(v), f.Format));
 }
 
-// Read-only, on the button-face colour: the look of every value the user cannot type.
-void MakeReadOnly(QWidget* w)
+// Editable on the window colour; read-only on the button face, the look of every value
+// the user cannot type.
+void ShowEditable(QWidget* w, bool editable)
 {
     if (auto* line = qobject_cast<QLineEdit*>(w))
-        line->setReadOnly(true);
+        line->setReadOnly(!editable);
     else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
-        spin->setReadOnly(true);
+        spin->setReadOnly(!editable);
     else if (auto* text = qobject_cast<QPlainTextEdit*>(w))
-        text->setReadOnly(true);
+        text->setReadOnly(!editable);
     else
-        w->setEnabled(false);
+        w->setEnabled(editable);
+    const QPalette app = QApplication::palette(w);
     QPalette p = w->palette();
-    p.setColor(QPalette::Base, p.color(QPalette::Button));
-    p.setColor(QPalette::Text, p.color(QPalette::ButtonText));
+    p.setColor(QPalette::Base, app.color(editable ? QPalette::Base : QPalette::Button));
+    p.setColor(QPalette::Text, app.color(editable ? QPalette::Text : QPalette::ButtonText));
     w->setPalette(p);
 }
 
@@ -93,9 +94,11 @@ void TBinder::Attach(const TFieldInfo& field, TOnEdit onEdit, std::function<TFie
             number->SetFormat(Q(field.Format));
         number->SetLimits(field.Min, field.Max);
         connect(number, &QDoubleSpinBox::valueChanged, this, [this, &b](double v) { Edited(b, v); });
+        connect(number, &QAbstractSpinBox::editingFinished, this, [this] { ShowHeldMessages(); });
     } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
         spin->setRange(static_cast<int>(field.Min.value_or(-999999999)), static_cast<int>(field.Max.value_or(999999999)));
         connect(spin, &QSpinBox::valueChanged, this, [this, &b](int v) { Edited(b, v); });
+        connect(spin, &QAbstractSpinBox::editingFinished, this, [this] { ShowHeldMessages(); });
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         if (combo->count() == 0)
             for (const std::string& item : field.Items)
@@ -112,14 +115,17 @@ void TBinder::Attach(const TFieldInfo& field, TOnEdit onEdit, std::function<TFie
         if (field.Kind != TFieldKind::Text && !field.Computed)
             throw std::logic_error("The text control " + field.Control + " cannot edit the value " + field.Element);
         connect(line, &QLineEdit::textChanged, this, [this, &b](const QString& t) { Edited(b, t.toStdString()); });
+        connect(line, &QLineEdit::editingFinished, this, [this] { ShowHeldMessages(); });
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
         connect(text, &QPlainTextEdit::textChanged, this,
                 [this, &b, text] { Edited(b, text->toPlainText().toStdString()); });
     } else if (!qobject_cast<QLabel*>(w)) {
         throw std::logic_error("The control " + field.Control + " cannot show a field");
     }
-    if (field.Computed)
-        MakeReadOnly(w);
+    if (field.Computed) {
+        b.Editable = false;
+        ShowEditable(w, false);
+    }
 }
 
 void TBinder::ShowOne(TBinding& b)
@@ -165,9 +171,16 @@ void TBinder::ShowComputed()
 {
     showing_ = true;
     for (auto& b : bindings_)
-        if (b->Field.Computed)
+        if (!IsTypedIn(*b))
             ShowOne(*b);
     showing_ = false;
+}
+
+// An editable control whose edit runs the recalculation, or that has the focus (a
+// recalculation started elsewhere while the user types in it).
+bool TBinder::IsTypedIn(const TBinding& b) const
+{
+    return b.Editable && (&b == editing_ || b.Control->hasFocus());
 }
 
 QWidget* TBinder::Control(const QString& name) const
@@ -178,6 +191,34 @@ QWidget* TBinder::Control(const QString& name) const
     return nullptr;
 }
 
+TBinder::TBinding& TBinder::Find(const QString& name) const
+{
+    for (const auto& b : bindings_)
+        if (Q(b->Field.Control).compare(name, Qt::CaseInsensitive) == 0)
+            return *b;
+    throw std::logic_error("No control " + name.toStdString() + " is bound");
+}
+
+void TBinder::SetEditable(const QString& name, bool editable)
+{
+    TBinding& b = Find(name);
+    editable = editable && !b.Field.Computed;
+    if (b.Editable == editable)
+        return;
+    b.Editable = editable;
+    ShowEditable(b.Control, editable);
+}
+
+void TBinder::SetOnEdit(const QString& name, TOnEdit onEdit)
+{
+    Find(name).OnEdit = onEdit;
+}
+
+TOnEdit TBinder::OnEdit(const QString& name) const
+{
+    return Find(name).OnEdit;
+}
+
 void TBinder::Edited(TBinding& b, const TFieldValue& value)
 {
     if (showing_)
@@ -185,8 +226,33 @@ void TBinder::Edited(TBinding& b, const TFieldValue& value)
     b.Set(value);
     if (b.OnEdit != Quietly)
         emit form_->Changed();
-    if (b.OnEdit == Recalculates && recalculate_)
+    if (b.OnEdit == Recalculates && recalculate_) {
+        held_.clear(); // the messages of the keys before are the past
+        TBinding* outer = editing_;
+        editing_ = &b;
         recalculate_();
+        editing_ = outer;
+    }
+}
+
+void TBinder::Message(TMsgType type, const std::string& text)
+{
+    if (editing_ && editing_->Control->hasFocus()) {
+        for (const auto& [t, m] : held_)
+            if (t == type && m == text)
+                return;
+        held_.emplace_back(type, text);
+        return;
+    }
+    Platform().MessageBox("", text, type, TMsgButtons::OK);
+}
+
+void TBinder::ShowHeldMessages()
+{
+    const auto messages = std::move(held_);
+    held_.clear();
+    for (const auto& [type, text] : messages)
+        Platform().MessageBox("", text, type, TMsgButtons::OK);
 }
 
 } // namespace shell

@@ -141,8 +141,8 @@ QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int ro
             return QString("*");
         return section == currentRow_ ? QString::fromUtf8("\u25B6") : QString();
     }
-    if (role == Qt::ToolTipRole && section >= DataRowCount())
-        return QString("Type into this row to add a lashing");
+    if (role == Qt::ToolTipRole && section >= DataRowCount() && !newRowHint_.isEmpty())
+        return newRowHint_;
     return {};
 }
 

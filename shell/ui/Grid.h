@@ -64,6 +64,10 @@ public:
 
     // Sets a column's header text (the Greek captions are set when a form is created).
     void SetHeader(const QString& columnName, const QString& header);
+    // The tool tip of the new-row line's indicator, in the words of the program whose rows
+    // the table holds ("Type into this row to add a ..."); none when empty.
+    void SetNewRowHint(const QString& hint) { newRowHint_ = hint; }
+    const QString& NewRowHint() const { return newRowHint_; }
 
     // The row the indicator column marks as current.
     void SetCurrentRow(int row);
@@ -90,6 +94,7 @@ protected:
 
 private:
     std::vector<TColumnSpec> columns_;
+    QString newRowHint_;
     bool growing_ = false; // a second new-row line is being announced
     int currentRow_ = -1;
 };

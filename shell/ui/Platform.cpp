@@ -1,5 +1,6 @@
 #include "Platform.h"
 
+#include "CoreText.h"
 #include "Printing.h"
 
 #include "shell/core/Utils.h"
@@ -17,11 +18,6 @@ namespace shell {
 namespace {
 
 IPlatform* g_platform = nullptr;
-
-QString Q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 } // namespace
 

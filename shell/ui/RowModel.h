@@ -5,12 +5,13 @@
 // without a value (an empty optional) show empty; read-only and computed columns cannot
 // be edited; bands group columns under a caption above their headers; the footer shows
 // the sums of the columns that ask for one; the new-row line appears when the table
-// allows rows to be appended.
+// allows rows to be appended, with the tool tip the form gives it.
 //
-//   auto* model = shell::TRowModel::Over(doc.Lashings, AdvancedLashingFields(),
-//       {{"colType", "Class / Type", "Class / Type"},
-//        {"colNumber", "Number", "Number of lashings", shell::TColumn::Sum}},
-//       AdvancedNewRow, this);
+//   auto* model = shell::TRowModel::Over(doc.Items, ItemFields(),
+//       {{"colName", "Name", "Name of the item"},
+//        {"colCount", "Count", "Number of items", shell::TColumn::Sum}},
+//       [] { return TItem{}; }, this);
+//   model->SetNewRowHint("Type into this row to add an item");
 
 #include "shell/core/Fields.h"
 #include "shell/ui/Grid.h"
@@ -66,7 +67,6 @@ public:
         return new TRowModel(std::move(a), std::move(columns), std::move(infos), parent);
     }
 
-    const std::vector<TColumn>& Descriptors() const { return descriptors_; }
     // The field a column shows; null for a column without a field.
     const TFieldInfo* FieldOf(int column) const;
 

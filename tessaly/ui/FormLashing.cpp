@@ -5,6 +5,7 @@
 #include "shell/core/Folders.h"
 #include "shell/core/ReportData.h"
 #include "shell/ui/Binder.h"
+#include "shell/ui/FormLayout.h"
 #include "shell/ui/Grid.h"
 #include "shell/ui/NumberEdit.h"
 #include "shell/ui/ReportOutput.h"
@@ -30,12 +31,10 @@ namespace tessaly {
 
 namespace {
 
-// The editors are one text line high and no more, so that the particulars leave the grid
-// and the results their room at the default window size.
-void Compact(QWidget* w)
-{
-    w->setFixedHeight(w->fontMetrics().height() + 7);
-}
+// The editors are one text line high and no more (Compact), so that the particulars leave
+// the grid and the results their room at the default window size.
+using shell::Compact;
+using shell::CompactForm;
 
 // Number fields take their format and limits from the particulars' field table.
 shell::TNumberEdit* NumberField(const char* name, QWidget* parent)
@@ -65,16 +64,6 @@ QComboBox* ListField(const char* name, QWidget* parent)
     combo->setEditable(false);
     Compact(combo);
     return combo;
-}
-
-QFormLayout* CompactForm(QWidget* parent = nullptr)
-{
-    auto* form = parent ? new QFormLayout(parent) : new QFormLayout;
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->setVerticalSpacing(2);
-    form->setContentsMargins(6, 2, 6, 4);
-    return form;
 }
 
 // Shows tab-separated lines with their cells in columns: lines between two lines without

@@ -11,14 +11,17 @@ TfrmAdvanced::TfrmAdvanced(const shell::TFolders& folders, QWidget* owner, std::
     using shell::TColumn;
     // The footer sums the number of lashings and the MSL, the total the calculation's
     // guard tests.
-    Build(shell::TRowModel::Over(Advanced().Lashings, AdvancedLashingFields(),
-                                 {{"colType", "Class / Type", "Class / Type"},
-                                  {"colPosition", "Position", "Position"},
-                                  {"colNumber", "Number", "Number of lashings", TColumn::Sum},
-                                  {"colMSL", "MSL [ kN ]", "Maximum Securing Load (for one lashing)", TColumn::Sum},
-                                  {"colVerticalAngle", {}, "Vertical angle"},
-                                  {"colLeverArm", "c [ m ]", "Lever arm of securing force"}},
-                                 AdvancedNewRow, this));
+    shell::TRowModel* model = shell::TRowModel::Over(
+        Advanced().Lashings, AdvancedLashingFields(),
+        {{"colType", "Class / Type", "Class / Type"},
+         {"colPosition", "Position", "Position"},
+         {"colNumber", "Number", "Number of lashings", TColumn::Sum},
+         {"colMSL", "MSL [ kN ]", "Maximum Securing Load (for one lashing)", TColumn::Sum},
+         {"colVerticalAngle", {}, "Vertical angle"},
+         {"colLeverArm", "c [ m ]", "Lever arm of securing force"}},
+        AdvancedNewRow, this);
+    model->SetNewRowHint("Type into this row to add a lashing");
+    Build(model);
 }
 
 TAdvancedDocument& TfrmAdvanced::Advanced()

@@ -11,19 +11,22 @@ TfrmAlternative::TfrmAlternative(const shell::TFolders& folders, QWidget* owner,
 {
     setObjectName("frmAlternative");
     // The footer line shows, without totals; the four coefficient columns are computed.
-    Build(shell::TRowModel::Over(Alternative().Lashings, AlternativeLashingFields(),
-                                 {{"colType", "Class / Type", "Class / Type"},
-                                  {"colMSL", "MSL [kN]", "Maximum Securing Load"},
-                                  {"colAlpha", {}, "Vertical angle"},
-                                  {"colVertPos", "Vert.Pos.", "Vertical position"},
-                                  {"colBeta", {}, "Horizontal angle"},
-                                  {"colHorizPos", "Horiz.Pos.", "Horizontal position"},
-                                  {"colLeverArm", "c [m]", "Lever arm of securing force"},
-                                  {"colFy", "fy", "Coefficient fy"},
-                                  {"colCSFy", "CS*fy", "CS * fy"},
-                                  {"colFx", "fx", "Coefficient fx"},
-                                  {"colCSFx", "CS*fx", "CS * fx"}},
-                                 AlternativeNewRow, this));
+    shell::TRowModel* model = shell::TRowModel::Over(
+        Alternative().Lashings, AlternativeLashingFields(),
+        {{"colType", "Class / Type", "Class / Type"},
+         {"colMSL", "MSL [kN]", "Maximum Securing Load"},
+         {"colAlpha", {}, "Vertical angle"},
+         {"colVertPos", "Vert.Pos.", "Vertical position"},
+         {"colBeta", {}, "Horizontal angle"},
+         {"colHorizPos", "Horiz.Pos.", "Horizontal position"},
+         {"colLeverArm", "c [m]", "Lever arm of securing force"},
+         {"colFy", "fy", "Coefficient fy"},
+         {"colCSFy", "CS*fy", "CS * fy"},
+         {"colFx", "fx", "Coefficient fx"},
+         {"colCSFx", "CS*fx", "CS * fx"}},
+        AlternativeNewRow, this);
+    model->SetNewRowHint("Type into this row to add a lashing");
+    Build(model);
 }
 
 TAlternativeDocument& TfrmAlternative::Alternative()

@@ -1,19 +1,26 @@
 // The binder: controls found by name show their field's format and limits, edits reach
 // the document and mark it changed or recalculate as the form decides, showing a document
-// announces nothing.
+// announces nothing; editability and what an edit does change while the form is open;
+// the editor being typed in keeps its keys and its messages wait until it is left.
 #include "Sample.h"
+
+#include "tests/common/PlatformFake.h"
 
 #include "shell/ui/Binder.h"
 #include "shell/ui/NumberEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace binding_test;
 
@@ -38,7 +45,13 @@ public:
             add(new shell::TNumberEdit, n);
         for (const char* n : {"txtDate1", "txtDate2"})
             add(new QLineEdit, n);
-        binder = new shell::TBinder(this, [this] { ++recalculations; doc.Weight = doc.Length * 2; binder->ShowComputed(); });
+        binder = new shell::TBinder(this, [this] {
+            ++recalculations;
+            doc.Weight = doc.Length * 2;
+            if (onRecalculate)
+                onRecalculate();
+            binder->ShowComputed();
+        });
         binder->Bind(doc, SampleFields(), [](const shell::TFieldInfo& f) {
             return f.Kind == shell::TFieldKind::Text ? shell::MarksChanged : shell::Recalculates;
         });
@@ -53,7 +66,17 @@ public:
     TSample doc;
     shell::TBinder* binder = nullptr;
     int recalculations = 0;
+    std::function<void()> onRecalculate;
 };
+
+bool IsEditable(const QWidget* w)
+{
+    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return !spin->isReadOnly();
+    if (auto* line = qobject_cast<const QLineEdit*>(w))
+        return !line->isReadOnly();
+    return w->isEnabled();
+}
 
 TEST(Binder, ControlsShowTheDocumentInTheirFormats)
 {
@@ -124,6 +147,86 @@ TEST(Binder, EditsReachTheDocumentAndMarkOrRecalculate)
     }
     // The recalculation shows its computed value at once.
     EXPECT_EQ(form.Find<QLineEdit>("txtWeight")->text(), "100.000 t");
+}
+
+// A document's options decide, while the form is open, what may be typed and what an edit
+// does; a computed value stays read-only whatever the form asks.
+TEST(Binder, EditabilityAndEditsChangeWhileTheFormIsOpen)
+{
+    TSampleForm form;
+    form.binder->Show();
+    const QColor window = QApplication::palette().color(QPalette::Base);
+    const QColor grey = QApplication::palette().color(QPalette::Button);
+    const struct {
+        const char* Name;
+        bool Editable; // asked for
+        bool Shown;    // the result
+    } cases[] = {
+        {"txtLength", false, false}, {"txtLength", true, true},     {"txtName", false, false},
+        {"txtName", true, true},     {"cmbPosition", false, false}, {"cmbPosition", true, true},
+        {"txtWeight", true, false},  {"txtDraft2", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + (c.Editable ? " editable" : " read-only"));
+        form.binder->SetEditable(c.Name, c.Editable);
+        QWidget* w = form.Find<QWidget>(c.Name);
+        EXPECT_EQ(IsEditable(w), c.Shown);
+        EXPECT_EQ(w->palette().color(QPalette::Base), c.Shown ? window : grey);
+    }
+
+    QSignalSpy changed(&form, &shell::TDocumentForm::Changed);
+    form.binder->SetOnEdit("txtLength", shell::MarksChanged);
+    form.binder->SetOnEdit("txtName", shell::Recalculates);
+    form.Find<shell::TNumberEdit>("txtLength")->setValue(7);
+    EXPECT_EQ(form.doc.Length, 7);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(form.recalculations, 0);
+    form.Find<QLineEdit>("txtName")->setText("Renamed");
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(form.recalculations, 1);
+    EXPECT_EQ(form.binder->OnEdit("TXTNAME"), shell::Recalculates);
+    EXPECT_THROW(form.binder->SetEditable("txtNone", true), std::logic_error);
+}
+
+// A number typed key by key recalculates at every key: the results show at once, values
+// changed by the calculation too, but the editor keeps the keys typed so far, and the
+// calculation's messages wait until the editor is left, each text once, only those of
+// the number finally typed. Outside typing they are shown at once.
+TEST(Binder, TheEditorTypedInKeepsItsKeysAndItsMessagesWait)
+{
+    testing_support::TPlatformFake platform;
+    TSampleForm form;
+    form.onRecalculate = [&form] {
+        const std::string text = "Length " + std::to_string(static_cast<int>(form.doc.Length));
+        form.binder->Message(shell::TMsgType::Warning, text);
+        form.binder->Message(shell::TMsgType::Warning, text);
+        form.doc.Final.Draft = form.doc.Length / 4; // a value the user may type as well
+    };
+    form.binder->Show();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    auto* length = form.Find<shell::TNumberEdit>("txtLength");
+    length->setFocus();
+    length->selectAll();
+    QTest::keyClicks(length, "12.");
+    EXPECT_EQ(form.doc.Length, 12);
+    EXPECT_EQ(form.Find<QLineEdit>("txtWeight")->text(), "24.000 t");
+    EXPECT_EQ(form.Find<shell::TNumberEdit>("txtDraft2")->text(), "3.000 m");
+    EXPECT_EQ(length->text(), "12. m");
+    EXPECT_TRUE(platform.Messages.empty()) << platform.Messages.front().Text;
+
+    QTest::keyClick(length, Qt::Key_Tab);
+    ASSERT_EQ(platform.Messages.size(), 1u);
+    EXPECT_EQ(platform.Messages[0].Text, "Length 12");
+    EXPECT_EQ(platform.Messages[0].Type, shell::TMsgType::Warning);
+    EXPECT_EQ(length->text(), "12.00 m");
+
+    platform.Messages.clear();
+    length->setValue(20); // by the program, the focus elsewhere
+    EXPECT_EQ(platform.Messages.size(), 2u);
+    EXPECT_EQ(length->text(), "20.00 m");
 }
 
 // Mistakes in a form fail when it is built, not when a user types: a field without its

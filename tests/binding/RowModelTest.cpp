@@ -64,6 +64,13 @@ TEST(RowModel, CellsFromTheFieldsWithEmptyAndComputedOnes)
     EXPECT_EQ(model->Band(1), "Initial");
     EXPECT_EQ(model->Band(0), "");
 
+    // The new-row line's tool tip is the form's, in its program's words; none unless set.
+    auto rowTip = [&model](int row) { return model->headerData(row, Qt::Vertical, Qt::ToolTipRole); };
+    EXPECT_FALSE(rowTip(2).isValid());
+    model->SetNewRowHint("Type into this row to add a row");
+    EXPECT_EQ(rowTip(2).toString(), "Type into this row to add a row");
+    EXPECT_FALSE(rowTip(1).isValid());
+
     // Typing into the new-row line appends the table's new row, then sets the cell.
     QSignalSpy edited(model.get(), &shell::TGridModel::CellEdited);
     ASSERT_TRUE(model->setData(model->index(2, 2), 5.0));

@@ -292,6 +292,8 @@ TEST_F(SurveyFormTest, EditabilityAndColoursPerKindAndCorrectionMode)
         shell::TRowModel* m = Form()->GridModel();
         const bool manual = IsManualState(c.State);
         EXPECT_EQ(m->HasNewRowLine(), manual);
+        EXPECT_EQ(m->headerData(m->NewRowLine(), Qt::Vertical, Qt::ToolTipRole).toString(),
+                  manual ? "Type into this row to add a tank" : "");
         EXPECT_EQ(bool(m->flags(m->index(0, m->ColumnByName("colTank"))) & Qt::ItemIsEditable), manual);
         EXPECT_FALSE(m->flags(m->index(0, m->ColumnByName("colInitWeight"))) & Qt::ItemIsEditable);
         Form()->Grid()->setCurrentIndex(m->index(0, 1));
@@ -536,7 +538,7 @@ TEST_F(SurveyFormTest, CorrectionsTypedAfterSwitchingToManualCorrections)
 
     // What the main window does after the properties dialog chose manual corrections.
     form->Survey().PerpCorrection = TPerpCorrection::pcManual;
-    form->SetTextBoxes(TPerpCorrection::pcManual, false, false);
+    form->ApplyOptions();
     form->CalculateAll();
     main->SetDirty(false);
     const QColor window = QApplication::palette().color(QPalette::Base);

@@ -1,6 +1,7 @@
 #pragma once
 // The fixture of the survey window's tests: the real main window of Kelvara, with the
-// worked example's metric ship and the imperial example ship in its Data folder.
+// worked example's metric ship and the imperial example ship, and nothing else, in its
+// Data folder.
 
 #include "SurveyExamples.h"
 
@@ -25,6 +26,10 @@ protected:
         main = std::make_unique<shell::TfrmMain>(kelvara::Description());
         data = kelvara::DataFolder(main->Folders());
         archive = main->Folders().ArchiveFolder;
+        // The folders outlive a test within one run: a ship another test left there
+        // would be listed and offered too.
+        for (const auto& entry : std::filesystem::directory_iterator(data))
+            std::filesystem::remove_all(entry.path());
         std::filesystem::copy_file(DataPath("WorkedExample.xml"), data + "WorkedExample.xml",
                                    std::filesystem::copy_options::overwrite_existing);
         WriteImperialShip(data + "ImperialExample.xml");

@@ -115,6 +115,8 @@ TEST_F(TessalyFormsTest, NewAdvancedDocument)
               QString::fromUtf8("\u03B1 [\u00B0]"));
     EXPECT_EQ(Model()->headerData(Model()->ColumnByName("colMSL"), Qt::Horizontal, Qt::ToolTipRole).toString(),
               "Maximum Securing Load (for one lashing)");
+    EXPECT_EQ(Model()->headerData(Model()->NewRowLine(), Qt::Vertical, Qt::ToolTipRole).toString(),
+              "Type into this row to add a lashing");
 }
 
 TEST_F(TessalyFormsTest, TabOrderFollowsTheParticulars)
@@ -152,6 +154,7 @@ TEST_F(TessalyFormsTest, NewAlternativeDocumentAndAppendedRow)
     }
 
     // A row typed into the new-row line starts on the port side.
+    EXPECT_EQ(Model()->headerData(5, Qt::Vertical, Qt::ToolTipRole).toString(), "Type into this row to add a lashing");
     SetCell(Model(), 5, "colType", "Web lashing");
     ASSERT_EQ(Model()->rowCount(), 7);
     EXPECT_EQ(Cell(5, "colType"), "Web lashing");
