@@ -527,14 +527,6 @@ std::string TRoutePlan::OpenLibraryFile(const std::string& fileName)
 // ---------------------------------------------------------------------------------------
 // Route commands
 
-bool TRoutePlan::HasRouteWpId(int routeWpId) const
-{
-    for (const TRouteWaypoint& wp : tblRouteDetails)
-        if (wp.RouteWpId == routeWpId)
-            return true;
-    return false;
-}
-
 namespace {
 
 // Two degrees as the route plan file writes them (six significant digits); a value no file

@@ -169,8 +169,6 @@ public:
 
     // --- Route -----------------------------------------------------------------------
 
-    // Whether a route waypoint has this RouteWpId.
-    bool HasRouteWpId(int routeWpId) const;
     // Whether the route already holds this waypoint: the same name and the same position
     // as the route plan file keeps it (six significant digits), so a waypoint added from
     // the library is still recognised after a save and reopen renumbered the route.

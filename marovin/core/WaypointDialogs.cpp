@@ -152,17 +152,6 @@ std::vector<std::string> LibraryPickList(const TRoutePlan& plan)
     return list;
 }
 
-int LocatePickedWaypoint(const TRoutePlan& plan, const std::string& selectedText)
-{
-    int number = -1;
-    try {
-        number = shell::XmlTextToInteger(selectedText);
-    } catch (const shell::Error&) {
-        number = -1;
-    }
-    return plan.FindLibraryWaypoint(number);
-}
-
 TDialogResult ValidateNewLibraryName(const std::string& typedName, const std::string& waypointsFolder)
 {
     using F = TWaypointField;

@@ -58,9 +58,6 @@ TDialogResult InsertRouteWaypointFromLibrary(TRoutePlan& plan, size_t libraryInd
 
 // The drop-down list of "Add DB Wpt": every library WpId as text, in library order.
 std::vector<std::string> LibraryPickList(const TRoutePlan& plan);
-// The library waypoint for the selected text (-1 if the text is not a number or no
-// waypoint has it).
-int LocatePickedWaypoint(const TRoutePlan& plan, const std::string& selectedText);
 
 // "&OK" of "New Library": the name as typed, the Waypoints folder ending in "/".
 TDialogResult ValidateNewLibraryName(const std::string& typedName, const std::string& waypointsFolder);
