@@ -100,7 +100,44 @@ void TRoutePlan::Init()
     h.Distance = 0;
     h.WpCount = 0;
     tblRoute = h;
-    tblRouteDetails.clear();
+    RemoveRouteRows(0, tblRouteDetails.size());
+    CalculationFailed = false;
+    Changed();
+}
+
+void TRoutePlan::InsertRouteRow(size_t index, TRouteWaypoint wp)
+{
+    tblRouteDetails.reserve(tblRouteDetails.size() + 1); // nothing fails once announced
+    if (RouteRows.Inserting)
+        RouteRows.Inserting(index, index);
+    tblRouteDetails.insert(tblRouteDetails.begin() + static_cast<std::ptrdiff_t>(index), std::move(wp));
+    if (RouteRows.Inserted)
+        RouteRows.Inserted();
+}
+
+void TRoutePlan::RemoveRouteRows(size_t first, size_t count)
+{
+    if (count == 0)
+        return;
+    if (RouteRows.Removing)
+        RouteRows.Removing(first, first + count - 1);
+    const auto begin = tblRouteDetails.begin() + static_cast<std::ptrdiff_t>(first);
+    tblRouteDetails.erase(begin, begin + static_cast<std::ptrdiff_t>(count));
+    if (RouteRows.Removed)
+        RouteRows.Removed();
+}
+
+void TRoutePlan::ReplaceRoute(TRouteHeader header, std::vector<TRouteWaypoint> waypoints)
+{
+    tblRoute = std::move(header);
+    RemoveRouteRows(0, tblRouteDetails.size());
+    if (!waypoints.empty()) {
+        if (RouteRows.Inserting)
+            RouteRows.Inserting(0, waypoints.size() - 1);
+        tblRouteDetails = std::move(waypoints);
+        if (RouteRows.Inserted)
+            RouteRows.Inserted();
+    }
     Changed();
 }
 
@@ -180,9 +217,8 @@ void TRoutePlan::OpenVoyage(const shell::TXmlDocument& doc)
     if (!std::is_sorted(details.begin(), details.end(), ByOrdNumber))
         std::stable_sort(details.begin(), details.end(), ByOrdNumber);
 
-    tblRoute = std::move(h);
-    tblRouteDetails = std::move(details);
-    Changed();
+    ReplaceRoute(std::move(h), std::move(details));
+    CalculationFailed = false;
 }
 
 bool TRoutePlan::CalcDistAndBearing()
@@ -234,10 +270,12 @@ bool TRoutePlan::CalcDistAndBearing()
                 touched = true;
             }
         }
+        CalculationFailed = true;
         if (touched)
             Changed();
         throw;
     }
+    CalculationFailed = false;
     Changed();
     return true;
 }
@@ -275,6 +313,7 @@ void TRoutePlan::CalculateAll()
             tblRoute.Distance = 0;
             changed = true;
         }
+        CalculationFailed = false;
         if (changed)
             Changed();
         return;
@@ -402,21 +441,22 @@ void TRoutePlan::SaveLibrary(const std::string& fileName)
 
 void TRoutePlan::SaveCurrentLibrary()
 {
-    if (LibraryFileName.empty())
+    const std::string& path = LibraryFileName();
+    if (path.empty())
         return;
-    if (LibraryLoadFailed && LibraryFileName == failedLibraryPath_)
+    if (LibraryLoadFailed && path == failedLibraryPath_)
         return;
-    SaveLibrary(LibraryFileName);
+    SaveLibrary(path);
 }
 
 void TRoutePlan::LoadLibraryAtCreation()
 {
-    if (!LibraryFileName.empty() && shell::FileExists(LibraryFileName)) {
-        OpenLibrary(LibraryFileName);
+    if (!LibraryFileName().empty() && shell::FileExists(LibraryFileName())) {
+        OpenLibrary(LibraryFileName());
         return;
     }
     const std::string defaultLibrary = WaypointsFolder + "default.xml";
-    LibraryFileName = defaultLibrary;
+    SetLibraryFileName(defaultLibrary);
     if (shell::FileExists(defaultLibrary))
         OpenLibrary(defaultLibrary);
     else
@@ -496,7 +536,7 @@ void TRoutePlan::DeleteAllLibraryWaypoints()
 
 void TRoutePlan::NewLibrary(const std::string& typedName)
 {
-    LibraryFileName = WaypointsFolder + shell::Trim(typedName) + ".xml";
+    SetLibraryFileName(WaypointsFolder + shell::Trim(typedName) + ".xml");
     NewLibraryContent();
 }
 
@@ -520,7 +560,7 @@ std::string TRoutePlan::OpenLibraryFile(const std::string& fileName)
     // Loaded before the path changes: a file that fails keeps the previous library and
     // its path, so nothing of either is lost.
     ReplaceLibrary(doc);
-    LibraryFileName = fileName;
+    SetLibraryFileName(fileName);
     return {};
 }
 
@@ -564,12 +604,12 @@ size_t TRoutePlan::AddRouteWaypoint(TRouteWaypoint wp)
     size_t index = tblRouteDetails.size();
     while (index > 0 && tblRouteDetails[index - 1].OrdNumber > wp.OrdNumber)
         --index;
-    tblRouteDetails.insert(tblRouteDetails.begin() + static_cast<std::ptrdiff_t>(index), std::move(wp));
+    InsertRouteRow(index, std::move(wp));
     try {
         Changed();
     } catch (...) {
         // An append that fails is cancelled: the table is as it was before.
-        tblRouteDetails.erase(tblRouteDetails.begin() + static_cast<std::ptrdiff_t>(index));
+        RemoveRouteRows(index, 1);
         throw;
     }
     return index;
@@ -591,49 +631,34 @@ void TRoutePlan::DeleteRouteWaypoint(size_t index)
 {
     if (index >= tblRouteDetails.size())
         return;
-    tblRouteDetails.erase(tblRouteDetails.begin() + static_cast<std::ptrdiff_t>(index));
+    RemoveRouteRows(index, 1);
     Changed();
     CalculateAll();
 }
 
 void TRoutePlan::DeleteAllRouteWaypoints()
 {
-    tblRouteDetails.clear();
+    RemoveRouteRows(0, tblRouteDetails.size());
     tblRoute.WpCount = 0;
     tblRoute.Distance = 0;
+    CalculationFailed = false;
     Changed();
 }
 
-size_t TRoutePlan::MoveDown(size_t index)
+size_t TRoutePlan::Move(size_t index, int by)
 {
     const size_t count = tblRouteDetails.size();
     size_t result = index;
     if (count >= 2 && index < count) {
+        // The neighbour's place and number: below for a move down, above for a move up.
         const int n = tblRouteDetails[index].OrdNumber;
-        if (n < static_cast<int>(count) && index + 1 < count) {
-            tblRouteDetails[index].OrdNumber = n + 1;
-            tblRouteDetails[index + 1].OrdNumber = n;
-            std::swap(tblRouteDetails[index], tblRouteDetails[index + 1]);
-            result = index + 1;
-            Changed();
-        }
-    }
-    if (count >= 2)
-        CalculateAll();
-    return result;
-}
-
-size_t TRoutePlan::MoveUp(size_t index)
-{
-    const size_t count = tblRouteDetails.size();
-    size_t result = index;
-    if (count >= 2 && index < count) {
-        const int n = tblRouteDetails[index].OrdNumber;
-        if (n > 1 && index > 0) {
-            tblRouteDetails[index - 1].OrdNumber = n;
-            tblRouteDetails[index].OrdNumber = n - 1;
-            std::swap(tblRouteDetails[index - 1], tblRouteDetails[index]);
-            result = index - 1;
+        const bool can = by > 0 ? n < static_cast<int>(count) && index + 1 < count : n > 1 && index > 0;
+        if (can) {
+            const size_t other = by > 0 ? index + 1 : index - 1;
+            tblRouteDetails[other].OrdNumber = n;
+            tblRouteDetails[index].OrdNumber = n + by;
+            std::swap(tblRouteDetails[index], tblRouteDetails[other]);
+            result = other;
             Changed();
         }
     }

@@ -89,13 +89,41 @@ public:
     // `tblRouteDetails`, kept sorted by OrdNumber.
     std::vector<TRouteWaypoint> tblRouteDetails;
 
-    // The Waypoints folder (ending in "/") and the full path of the current library.
+    TRoutePlan() = default;
+    // A plan may keep its library path in another's string (ShareLibraryPath).
+    TRoutePlan(const TRoutePlan&) = delete;
+    TRoutePlan& operator=(const TRoutePlan&) = delete;
+
+    // The Waypoints folder (ending in "/").
     std::string WaypointsFolder;
-    std::string LibraryFileName;
+
+    // The full path of the current library. The plan keeps it itself, or in the string
+    // ShareLibraryPath names (the program's, which the settings file remembers), so the
+    // path has one home whichever side changes it. That string must outlive the plan.
+    const std::string& LibraryFileName() const { return *libraryPath_; }
+    void SetLibraryFileName(std::string path) { *libraryPath_ = std::move(path); }
+    void ShareLibraryPath(std::string& path) { libraryPath_ = &path; }
 
     // Called after every change of any of the three tables (the window marks the
     // document changed).
     std::function<void()> OnChanged;
+
+    // Told before and after route waypoints come or go (rows first..last, by index), so
+    // that a view of the table announces its rows while they are still there. A replaced
+    // route is told as its waypoints removed, then the new ones inserted.
+    struct TRowsListener {
+        std::function<void(size_t first, size_t last)> Inserting;
+        std::function<void()> Inserted;
+        std::function<void(size_t first, size_t last)> Removing;
+        std::function<void()> Removed;
+    };
+    TRowsListener RouteRows;
+
+    // The last calculation stopped at a position it could not use: its legs are not all
+    // computed, so nothing is worked out from them (passage times). Cleared by the next
+    // calculation that runs through, by a new or opened route and by deleting every
+    // waypoint.
+    bool CalculationFailed = false;
 
     // --- Document operations ---------------------------------------------------------
 
@@ -184,12 +212,19 @@ public:
     void DeleteRouteWaypoint(size_t index);
     // Deletes every waypoint and sets the header's WpCount and Distance to 0.
     void DeleteAllRouteWaypoints();
-    // Exchange the waypoint with its neighbour, then CalculateAll (also when nothing was
-    // exchanged). Return the index the waypoint has afterwards.
-    size_t MoveUp(size_t index);
-    size_t MoveDown(size_t index);
+    // Exchange the waypoint with its neighbour (by = -1 up, +1 down), then CalculateAll
+    // (also when nothing was exchanged). Returns the index the waypoint has afterwards.
+    size_t Move(size_t index, int by);
+    size_t MoveUp(size_t index) { return Move(index, -1); }
+    size_t MoveDown(size_t index) { return Move(index, +1); }
+    // Replaces the header and every route waypoint at once (an opened or imported route).
+    void ReplaceRoute(TRouteHeader header, std::vector<TRouteWaypoint> waypoints);
 
 private:
+    void InsertRouteRow(size_t index, TRouteWaypoint wp);
+    void RemoveRouteRows(size_t first, size_t count);
+    std::string ownLibraryPath_;
+    std::string* libraryPath_ = &ownLibraryPath_;
     std::string failedLibraryPath_; // the library path whose load failed last
     void Changed();
     void ReplaceLibrary(const shell::TXmlDocument& doc);

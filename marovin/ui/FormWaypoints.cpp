@@ -422,7 +422,7 @@ void TWaypointEditDialog::SetWaypoint(const QString& caption, const TWaypointBox
 
 void TWaypointEditDialog::Save()
 {
-    const TDialogResult result = ValidateWaypoint(kind_, ReadBoxes());
+    const TDialogResult result = ValidateWaypoint(kind_, ReadBoxes(), &entry_);
     if (!result.Ok()) {
         Show(result);
         return;

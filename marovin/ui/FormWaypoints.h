@@ -142,6 +142,8 @@ class TWaypointEditDialog : public TWaypointDialogBase {
 public:
     void SetWaypoint(const QString& caption, const TWaypointBoxes& boxes);
     TWaypointBoxes Boxes() const { return ReadBoxes(); }
+    // After OK: the waypoint as the checks read it.
+    const TWaypointEntry& Entry() const { return entry_; }
 
 protected:
     TWaypointEditDialog(TWaypointDialog kind, QWidget* parent);
@@ -149,6 +151,7 @@ protected:
 private:
     void Save();
     TWaypointDialog kind_;
+    TWaypointEntry entry_;
 };
 
 class TfrmEditLibWp : public TWaypointEditDialog {

@@ -429,9 +429,9 @@ TEST(RoutePlan, LibraryIsLoadedAtCreationFromPathDefaultOrNew)
 
     // Neither the remembered library nor "default.xml": a new library at "default.xml",
     // written by the first save of the route plan.
-    plan.LibraryFileName = folder + "Coast.xml";
+    plan.SetLibraryFileName(folder + "Coast.xml");
     plan.LoadLibraryAtCreation();
-    EXPECT_EQ(plan.LibraryFileName, folder + "default.xml");
+    EXPECT_EQ(plan.LibraryFileName(), folder + "default.xml");
     ASSERT_EQ(plan.tblLibrary.size(), 1u);
     EXPECT_EQ(plan.tblLibrary[0].WpId, 1);
     EXPECT_EQ(plan.tblLibrary[0].WpName, "Name");
@@ -447,9 +447,9 @@ TEST(RoutePlan, LibraryIsLoadedAtCreationFromPathDefaultOrNew)
     fs::copy_file(kData + "library.xml", folder + "default.xml", fs::copy_options::overwrite_existing);
     TRoutePlan second;
     second.WaypointsFolder = folder;
-    second.LibraryFileName = folder + "Coast.xml";
+    second.SetLibraryFileName(folder + "Coast.xml");
     second.LoadLibraryAtCreation();
-    EXPECT_EQ(second.LibraryFileName, folder + "default.xml");
+    EXPECT_EQ(second.LibraryFileName(), folder + "default.xml");
     EXPECT_EQ(second.tblLibrary.size(), 5u);
 
     // The remembered library exists: it is loaded.
@@ -457,9 +457,9 @@ TEST(RoutePlan, LibraryIsLoadedAtCreationFromPathDefaultOrNew)
                                     "<Longitude>2</Longitude><Description/></Waypoints></Library>");
     TRoutePlan third;
     third.WaypointsFolder = folder;
-    third.LibraryFileName = folder + "Coast.xml";
+    third.SetLibraryFileName(folder + "Coast.xml");
     third.LoadLibraryAtCreation();
-    EXPECT_EQ(third.LibraryFileName, folder + "Coast.xml");
+    EXPECT_EQ(third.LibraryFileName(), folder + "Coast.xml");
     ASSERT_EQ(third.tblLibrary.size(), 1u);
     EXPECT_EQ(third.tblLibrary[0].WpId, 4);
 }
@@ -472,7 +472,7 @@ TEST(RoutePlan, DamagedLibraryIsNotOverwrittenBySavingTheRoute)
     WriteFile(folder + "default.xml", damaged);
     TRoutePlan plan;
     plan.WaypointsFolder = folder;
-    plan.LibraryFileName = folder + "default.xml";
+    plan.SetLibraryFileName(folder + "default.xml");
     EXPECT_THROW(plan.LoadLibraryAtCreation(), shell::Error);
     EXPECT_TRUE(plan.tblLibrary.empty());
     plan.Init();
@@ -497,17 +497,17 @@ TEST(RoutePlan, OpenLibraryCommandChecksRootCopiesOnceAndKeepsTheChosenPath)
     TTempFolder waypoints, elsewhere;
     TRoutePlan plan;
     plan.WaypointsFolder = waypoints.Path() + "/"; // folder paths end in "/"
-    plan.LibraryFileName = waypoints.File("default.xml");
+    plan.SetLibraryFileName(waypoints.File("default.xml"));
     plan.NewLibraryContent();
 
     EXPECT_EQ(plan.OpenLibraryFile(kData + "route.mvx"), "Unknown file format: " + kData + "route.mvx");
-    EXPECT_EQ(plan.LibraryFileName, waypoints.File("default.xml"));
+    EXPECT_EQ(plan.LibraryFileName(), waypoints.File("default.xml"));
     EXPECT_EQ(plan.tblLibrary.size(), 1u);
 
     const std::string chosen = elsewhere.File("Coast.xml");
     fs::copy_file(kData + "library.xml", chosen);
     EXPECT_EQ(plan.OpenLibraryFile(chosen), "");
-    EXPECT_EQ(plan.LibraryFileName, chosen); // the chosen file, not the copy
+    EXPECT_EQ(plan.LibraryFileName(), chosen); // the chosen file, not the copy
     EXPECT_EQ(plan.tblLibrary.size(), 5u);
     EXPECT_EQ(ReadBytes(waypoints.File("Coast.xml")), ReadBytes(chosen));
 
@@ -520,12 +520,12 @@ TEST(RoutePlan, OpenLibraryCommandChecksRootCopiesOnceAndKeepsTheChosenPath)
 
     // A library that fails to load keeps the previous library and its path.
     EXPECT_THROW(plan.OpenLibraryFile(kData + "broken/bad-wpid.xml"), shell::Error);
-    EXPECT_EQ(plan.LibraryFileName, chosen);
+    EXPECT_EQ(plan.LibraryFileName(), chosen);
     EXPECT_EQ(plan.tblLibrary.size(), 4u);
 
     // New Library: the path is the Waypoints folder + the trimmed name + ".xml".
     plan.NewLibrary(" Pacific ");
-    EXPECT_EQ(plan.LibraryFileName, waypoints.File("Pacific.xml"));
+    EXPECT_EQ(plan.LibraryFileName(), waypoints.File("Pacific.xml"));
     EXPECT_EQ(plan.tblLibrary.size(), 1u);
 }
 

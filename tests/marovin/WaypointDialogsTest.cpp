@@ -211,8 +211,9 @@ TEST(WaypointDialogs, EditDialogsFillAndApply)
     // is recalculated.
     boxes.Latitude = "";
     boxes.WpName = "  B  ";
-    ASSERT_TRUE(ValidateWaypoint(TWaypointDialog::EditRouteWp, boxes).Ok());
-    ApplyRouteWaypointEdit(plan, 0, boxes);
+    TWaypointEntry entry;
+    ASSERT_TRUE(ValidateWaypoint(TWaypointDialog::EditRouteWp, boxes, &entry).Ok());
+    ApplyRouteWaypointEdit(plan, 0, entry);
     EXPECT_EQ(plan.tblRouteDetails[0].WpName, "B");
     EXPECT_EQ(plan.tblRouteDetails[0].Latitude, 0);
     EXPECT_EQ(plan.tblRouteDetails[0].CalcCourse, 0);
