@@ -89,20 +89,15 @@ public:
     // `tblRouteDetails`, kept sorted by OrdNumber.
     std::vector<TRouteWaypoint> tblRouteDetails;
 
-    TRoutePlan() = default;
-    // A plan may keep its library path in another's string (ShareLibraryPath).
-    TRoutePlan(const TRoutePlan&) = delete;
-    TRoutePlan& operator=(const TRoutePlan&) = delete;
-
     // The Waypoints folder (ending in "/").
     std::string WaypointsFolder;
 
     // The full path of the current library. The plan keeps it itself, or in the string
     // ShareLibraryPath names (the program's, which the settings file remembers), so the
     // path has one home whichever side changes it. That string must outlive the plan.
-    const std::string& LibraryFileName() const { return *libraryPath_; }
-    void SetLibraryFileName(std::string path) { *libraryPath_ = std::move(path); }
-    void ShareLibraryPath(std::string& path) { libraryPath_ = &path; }
+    const std::string& LibraryFileName() const { return libraryPath_.Get(); }
+    void SetLibraryFileName(std::string path) { libraryPath_.Get() = std::move(path); }
+    void ShareLibraryPath(std::string& path) { libraryPath_.Share(path); }
 
     // Called after every change of any of the three tables (the window marks the
     // document changed).
@@ -223,8 +218,26 @@ public:
 private:
     void InsertRouteRow(size_t index, TRouteWaypoint wp);
     void RemoveRouteRows(size_t first, size_t count);
-    std::string ownLibraryPath_;
-    std::string* libraryPath_ = &ownLibraryPath_;
+    // A text kept here or in a string it was told to share; a copy shares the same string,
+    // or keeps a copy of the text where the original kept its own.
+    class TPath {
+    public:
+        TPath() = default;
+        TPath(const TPath& other) : own_(other.own_), at_(other.at_ == &other.own_ ? &own_ : other.at_) {}
+        TPath& operator=(const TPath& other)
+        {
+            own_ = other.own_;
+            at_ = other.at_ == &other.own_ ? &own_ : other.at_;
+            return *this;
+        }
+        std::string& Get() const { return *at_; }
+        void Share(std::string& text) { at_ = &text; }
+
+    private:
+        std::string own_;
+        std::string* at_ = &own_;
+    };
+    TPath libraryPath_;
     std::string failedLibraryPath_; // the library path whose load failed last
     void Changed();
     void ReplaceLibrary(const shell::TXmlDocument& doc);
