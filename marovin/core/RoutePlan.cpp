@@ -26,12 +26,21 @@ namespace {
     throw shell::Error(std::string("Element '") + name + "' not found");
 }
 
-shell::TXmlNode FindRequired(const shell::TXmlNode& root, const char* name)
+// Every stored field of the table into row, each from the element `find` gives for its
+// name, read by the field's kind and stored as the table stores it (texts cut to their
+// size). Read in table order, which is the file's, so that the first missing or bad value
+// is the one reported.
+template <class Row, class Find>
+void ReadStoredFields(const shell::TFieldTable<Row>& table, Row& row, Find find)
 {
-    shell::TXmlNode n = root.FindNode(name);
-    if (!n)
-        ThrowMissing(name);
-    return n;
+    for (const shell::TField<Row>& f : table) {
+        if (f.Element.empty())
+            continue;
+        const shell::TXmlNode n = find(f.Element);
+        if (!n)
+            ThrowMissing(f.Element.c_str());
+        f.Set(row, shell::ReadFieldValue(n, f));
+    }
 }
 
 bool ByWpId(const TLibraryWaypoint& a, const TLibraryWaypoint& b)
@@ -188,15 +197,7 @@ void TRoutePlan::OpenVoyage(const shell::TXmlDocument& doc)
 
     // Header values: the first element of each name anywhere below the root.
     TRouteHeader h;
-    h.RouteId = FindRequired(root, "RouteId").ValueAsInteger();
-    h.RouteNo = CutText(FindRequired(root, "RouteNo").ValueAsString(), kRouteNoSize);
-    h.RouteName = CutText(FindRequired(root, "RouteName").ValueAsString(), kRouteNameSize);
-    h.Departure = CutText(FindRequired(root, "Departure").ValueAsString(), kDepartureSize);
-    h.Destination = CutText(FindRequired(root, "Destination").ValueAsString(), kDestinationSize);
-    h.Description = CutText(FindRequired(root, "Description").ValueAsString(), kRouteDescriptionSize);
-    h.Charts = FindRequired(root, "Charts").ValueAsString();
-    h.Distance = FindRequired(root, "Distance").ValueAsFloat();
-    h.WpCount = FindRequired(root, "WpCount").ValueAsInteger();
+    ReadStoredFields(RouteHeaderFields(), h, [&](const std::string& name) { return root.FindNode(name); });
     ReadPassageTiming(root, h);
 
     std::vector<TRouteWaypoint> details;
@@ -204,13 +205,7 @@ void TRoutePlan::OpenVoyage(const shell::TXmlDocument& doc)
     details.reserve(nodes.size());
     for (const shell::TXmlNode& n : nodes) {
         TRouteWaypoint wp;
-        wp.RouteWpId = n.ReadInteger("RouteWpId");
-        wp.WpName = CutText(n.ReadString("WpName"), kWpNameSize);
-        wp.Latitude = n.ReadFloat("Latitude");
-        wp.Longitude = n.ReadFloat("Longitude");
-        wp.Description = CutText(n.ReadString("Description"), kRouteWpDescriptionSize);
-        wp.OrdNumber = n.ReadInteger("OrdNumber");
-        wp.RouteId = n.ReadInteger("RouteId");
+        ReadStoredFields(RouteWaypointFieldTable(), wp, [&](const std::string& name) { return n.NodeByName(name); });
         details.push_back(std::move(wp));
     }
     // The table is kept in OrdNumber order whatever the order of the file.
@@ -332,11 +327,9 @@ void TRoutePlan::CalculateAll()
 
 namespace {
 
-constexpr size_t kLibraryFieldCount = 5;
-constexpr std::string_view kLibraryFields[kLibraryFieldCount] = {"WpId", "WpName", "Latitude", "Longitude",
-                                                                 "Description"};
-
-// One "Waypoints" element as read, its texts still in the document.
+// One "Waypoints" element as read, its texts still in the document. The library is read
+// without a copy of each text on the way, so its values are taken by hand here, in the
+// order of the field table's stored fields (LibraryWaypointElements).
 struct TLibraryRow {
     int WpId = 0;
     std::string_view WpName;
@@ -349,9 +342,10 @@ struct TLibraryRow {
 // bad value is the one reported.
 void ReadLibraryRow(const shell::TXmlNode::TRecords& records, size_t row, TLibraryRow& r)
 {
-    for (size_t k = 0; k < kLibraryFieldCount; ++k)
+    const std::vector<std::string_view>& names = LibraryWaypointElements();
+    for (size_t k = 0; k < names.size(); ++k)
         if (!records.Has(row, k))
-            ThrowMissing(kLibraryFields[k].data());
+            ThrowMissing(std::string(names[k]).c_str());
     r.WpId = records.Field(row, 0).ValueAsInteger();
     r.WpName = CutView(records.Field(row, 1).ValueView(), kWpNameSize);
     r.Latitude = records.Field(row, 2).ValueAsFloat();
@@ -368,7 +362,7 @@ void TRoutePlan::ReplaceLibrary(const shell::TXmlDocument& doc)
     // fields: the first direct child of each name, read as each record is found. The
     // whole file is read before the table changes, so a failure leaves it as it was.
     std::vector<TLibraryRow> rows;
-    root.VisitRecords("Waypoints", kLibraryFields, [&](const shell::TXmlNode::TRecords& records, size_t row) {
+    root.VisitRecords("Waypoints", LibraryWaypointElements(), [&](const shell::TXmlNode::TRecords& records, size_t row) {
         ReadLibraryRow(records, row, rows.emplace_back());
     });
     // The table takes the values into the records it has, so opening a library over one

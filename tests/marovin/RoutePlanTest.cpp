@@ -331,6 +331,26 @@ TEST(RoutePlan, TextsAreCutToTheirFieldSizes)
     plan.AddRouteWaypoint(wp);
     EXPECT_EQ(plan.tblRouteDetails[0].WpName.size(), 30u);
     EXPECT_EQ(plan.tblRouteDetails[0].Description.size(), 50u);
+
+    // A file's texts are cut as they are read: the header's and a waypoint's.
+    TTempFolder tmp;
+    const std::string fileName = tmp.File("long.mvx");
+    std::ofstream(fileName) << "<RoutePlan><Route><RouteId>1</RouteId><RouteNo>" << std::string(12, 'r')
+                            << "</RouteNo><RouteName>N</RouteName><Departure>" << std::string(31, 'p')
+                            << "</Departure><Destination>D</Destination><Description>x</Description><Charts>"
+                            << std::string(300, 'c') << "</Charts><Distance>0</Distance><WpCount>1</WpCount></Route>"
+                            << "<Waypoints><RouteWpId>1</RouteWpId><WpName>" << std::string(31, 'w')
+                            << "</WpName><Latitude>1</Latitude><Longitude>2</Longitude><Description>"
+                            << std::string(51, 'd') << "</Description><OrdNumber>1</OrdNumber><RouteId>1</RouteId>"
+                            << "</Waypoints></RoutePlan>";
+    TRoutePlan opened;
+    opened.OpenVoyage(fileName);
+    EXPECT_EQ(opened.tblRoute.RouteNo, std::string(10, 'r'));
+    EXPECT_EQ(opened.tblRoute.Departure, std::string(30, 'p'));
+    EXPECT_EQ(opened.tblRoute.Charts, std::string(300, 'c')); // no size
+    ASSERT_EQ(opened.tblRouteDetails.size(), 1u);
+    EXPECT_EQ(opened.tblRouteDetails[0].WpName, std::string(30, 'w'));
+    EXPECT_EQ(opened.tblRouteDetails[0].Description, std::string(50, 'd'));
 }
 
 // Every broken file fails with the reader's or the program's message, and the document
