@@ -484,6 +484,33 @@ TEST(RoutePlan, LibraryIsLoadedAtCreationFromPathDefaultOrNew)
     EXPECT_EQ(third.tblLibrary[0].WpId, 4);
 }
 
+// The window's plan keeps its library path in the driver's string: a change on either side
+// is seen by the other, a copy of such a plan shares it, and a copy of a plan with its own
+// path gets its own.
+TEST(RoutePlan, LibraryPathIsKeptInTheStringItShares)
+{
+    std::string programPath = "/w/default.xml";
+    TRoutePlan shared;
+    shared.ShareLibraryPath(programPath);
+    EXPECT_EQ(shared.LibraryFileName(), "/w/default.xml");
+    shared.NewLibrary(" Coast ");
+    EXPECT_EQ(programPath, "Coast.xml"); // no Waypoints folder set here
+    programPath = "/w/Pacific.xml";
+    EXPECT_EQ(shared.LibraryFileName(), "/w/Pacific.xml");
+    TRoutePlan sharedCopy = shared;
+    sharedCopy.SetLibraryFileName("/w/Atlantic.xml");
+    EXPECT_EQ(programPath, "/w/Atlantic.xml");
+
+    TRoutePlan own;
+    own.SetLibraryFileName("/w/own.xml");
+    TRoutePlan ownCopy = own;
+    ownCopy.SetLibraryFileName("/w/other.xml");
+    EXPECT_EQ(own.LibraryFileName(), "/w/own.xml");
+    own = ownCopy;
+    ownCopy.SetLibraryFileName("/w/third.xml");
+    EXPECT_EQ(own.LibraryFileName(), "/w/other.xml");
+}
+
 TEST(RoutePlan, DamagedLibraryIsNotOverwrittenBySavingTheRoute)
 {
     TTempFolder tmp;
