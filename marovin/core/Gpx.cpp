@@ -404,11 +404,8 @@ TGpxImport ReplaceRouteFromGpx(TRoutePlan& plan, const TGpxData& gpx)
     fresh.tblRoute = plan.tblRoute;
     AddRoutePoints(fresh, gpx, import);
     fresh.CalculateAll();
-    plan.tblRoute = std::move(fresh.tblRoute);
-    plan.tblRouteDetails = std::move(fresh.tblRouteDetails);
+    plan.ReplaceRoute(std::move(fresh.tblRoute), std::move(fresh.tblRouteDetails));
     import.Added = plan.tblRouteDetails.size();
-    if (plan.OnChanged)
-        plan.OnChanged();
     return import;
 }
 
@@ -427,11 +424,8 @@ TGpxImport RoutePlanFromGpx(TRoutePlan& plan, const TGpxData& gpx)
     }
     AddRoutePoints(fresh, gpx, import);
     fresh.CalculateAll();
-    plan.tblRoute = std::move(fresh.tblRoute);
-    plan.tblRouteDetails = std::move(fresh.tblRouteDetails);
+    plan.ReplaceRoute(std::move(fresh.tblRoute), std::move(fresh.tblRouteDetails));
     import.Added = plan.tblRouteDetails.size();
-    if (plan.OnChanged)
-        plan.OnChanged();
     return import;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The field tables of Marovin's documents: the route header, the route waypoints and the
 // library waypoints. Each names its values as the files, the route plan window and the
-// report datasets know them; the writers, the report rows and the window go through them.
+// report datasets know them; the readers, the writers, the report rows and the window go
+// through them. Texts are cut to their sizes by the fields themselves.
 
 #include "marovin/core/RoutePlan.h"
 
@@ -17,5 +18,7 @@ const shell::TFieldTable<TRouteHeader>& RouteHeaderFields();
 const shell::TFieldTable<TRouteWaypoint>& RouteWaypointFieldTable();
 // `tblLibrary`: stored values in file order, then the grid forms of the position.
 const shell::TFieldTable<TLibraryWaypoint>& LibraryWaypointFields();
+// The element names of the library's stored fields, in file order.
+const std::vector<std::string_view>& LibraryWaypointElements();
 
 } // namespace marovin

@@ -26,12 +26,21 @@ namespace {
     throw shell::Error(std::string("Element '") + name + "' not found");
 }
 
-shell::TXmlNode FindRequired(const shell::TXmlNode& root, const char* name)
+// Every stored field of the table into row, each from the element `find` gives for its
+// name, read by the field's kind and stored as the table stores it (texts cut to their
+// size). Read in table order, which is the file's, so that the first missing or bad value
+// is the one reported.
+template <class Row, class Find>
+void ReadStoredFields(const shell::TFieldTable<Row>& table, Row& row, Find find)
 {
-    shell::TXmlNode n = root.FindNode(name);
-    if (!n)
-        ThrowMissing(name);
-    return n;
+    for (const shell::TField<Row>& f : table) {
+        if (f.Element.empty())
+            continue;
+        const shell::TXmlNode n = find(f.Element);
+        if (!n)
+            ThrowMissing(f.Element.c_str());
+        f.Set(row, shell::ReadFieldValue(n, f));
+    }
 }
 
 bool ByWpId(const TLibraryWaypoint& a, const TLibraryWaypoint& b)
@@ -100,7 +109,44 @@ void TRoutePlan::Init()
     h.Distance = 0;
     h.WpCount = 0;
     tblRoute = h;
-    tblRouteDetails.clear();
+    RemoveRouteRows(0, tblRouteDetails.size());
+    CalculationFailed = false;
+    Changed();
+}
+
+void TRoutePlan::InsertRouteRow(size_t index, TRouteWaypoint wp)
+{
+    tblRouteDetails.reserve(tblRouteDetails.size() + 1); // nothing fails once announced
+    if (RouteRows.Inserting)
+        RouteRows.Inserting(index, index);
+    tblRouteDetails.insert(tblRouteDetails.begin() + static_cast<std::ptrdiff_t>(index), std::move(wp));
+    if (RouteRows.Inserted)
+        RouteRows.Inserted();
+}
+
+void TRoutePlan::RemoveRouteRows(size_t first, size_t count)
+{
+    if (count == 0)
+        return;
+    if (RouteRows.Removing)
+        RouteRows.Removing(first, first + count - 1);
+    const auto begin = tblRouteDetails.begin() + static_cast<std::ptrdiff_t>(first);
+    tblRouteDetails.erase(begin, begin + static_cast<std::ptrdiff_t>(count));
+    if (RouteRows.Removed)
+        RouteRows.Removed();
+}
+
+void TRoutePlan::ReplaceRoute(TRouteHeader header, std::vector<TRouteWaypoint> waypoints)
+{
+    tblRoute = std::move(header);
+    RemoveRouteRows(0, tblRouteDetails.size());
+    if (!waypoints.empty()) {
+        if (RouteRows.Inserting)
+            RouteRows.Inserting(0, waypoints.size() - 1);
+        tblRouteDetails = std::move(waypoints);
+        if (RouteRows.Inserted)
+            RouteRows.Inserted();
+    }
     Changed();
 }
 
@@ -151,15 +197,7 @@ void TRoutePlan::OpenVoyage(const shell::TXmlDocument& doc)
 
     // Header values: the first element of each name anywhere below the root.
     TRouteHeader h;
-    h.RouteId = FindRequired(root, "RouteId").ValueAsInteger();
-    h.RouteNo = CutText(FindRequired(root, "RouteNo").ValueAsString(), kRouteNoSize);
-    h.RouteName = CutText(FindRequired(root, "RouteName").ValueAsString(), kRouteNameSize);
-    h.Departure = CutText(FindRequired(root, "Departure").ValueAsString(), kDepartureSize);
-    h.Destination = CutText(FindRequired(root, "Destination").ValueAsString(), kDestinationSize);
-    h.Description = CutText(FindRequired(root, "Description").ValueAsString(), kRouteDescriptionSize);
-    h.Charts = FindRequired(root, "Charts").ValueAsString();
-    h.Distance = FindRequired(root, "Distance").ValueAsFloat();
-    h.WpCount = FindRequired(root, "WpCount").ValueAsInteger();
+    ReadStoredFields(RouteHeaderFields(), h, [&](const std::string& name) { return root.FindNode(name); });
     ReadPassageTiming(root, h);
 
     std::vector<TRouteWaypoint> details;
@@ -167,22 +205,15 @@ void TRoutePlan::OpenVoyage(const shell::TXmlDocument& doc)
     details.reserve(nodes.size());
     for (const shell::TXmlNode& n : nodes) {
         TRouteWaypoint wp;
-        wp.RouteWpId = n.ReadInteger("RouteWpId");
-        wp.WpName = CutText(n.ReadString("WpName"), kWpNameSize);
-        wp.Latitude = n.ReadFloat("Latitude");
-        wp.Longitude = n.ReadFloat("Longitude");
-        wp.Description = CutText(n.ReadString("Description"), kRouteWpDescriptionSize);
-        wp.OrdNumber = n.ReadInteger("OrdNumber");
-        wp.RouteId = n.ReadInteger("RouteId");
+        ReadStoredFields(RouteWaypointFieldTable(), wp, [&](const std::string& name) { return n.NodeByName(name); });
         details.push_back(std::move(wp));
     }
     // The table is kept in OrdNumber order whatever the order of the file.
     if (!std::is_sorted(details.begin(), details.end(), ByOrdNumber))
         std::stable_sort(details.begin(), details.end(), ByOrdNumber);
 
-    tblRoute = std::move(h);
-    tblRouteDetails = std::move(details);
-    Changed();
+    ReplaceRoute(std::move(h), std::move(details));
+    CalculationFailed = false;
 }
 
 bool TRoutePlan::CalcDistAndBearing()
@@ -234,10 +265,12 @@ bool TRoutePlan::CalcDistAndBearing()
                 touched = true;
             }
         }
+        CalculationFailed = true;
         if (touched)
             Changed();
         throw;
     }
+    CalculationFailed = false;
     Changed();
     return true;
 }
@@ -275,6 +308,7 @@ void TRoutePlan::CalculateAll()
             tblRoute.Distance = 0;
             changed = true;
         }
+        CalculationFailed = false;
         if (changed)
             Changed();
         return;
@@ -293,11 +327,9 @@ void TRoutePlan::CalculateAll()
 
 namespace {
 
-constexpr size_t kLibraryFieldCount = 5;
-constexpr std::string_view kLibraryFields[kLibraryFieldCount] = {"WpId", "WpName", "Latitude", "Longitude",
-                                                                 "Description"};
-
-// One "Waypoints" element as read, its texts still in the document.
+// One "Waypoints" element as read, its texts still in the document. The library is read
+// without a copy of each text on the way, so its values are taken by hand here, in the
+// order of the field table's stored fields (LibraryWaypointElements).
 struct TLibraryRow {
     int WpId = 0;
     std::string_view WpName;
@@ -310,9 +342,10 @@ struct TLibraryRow {
 // bad value is the one reported.
 void ReadLibraryRow(const shell::TXmlNode::TRecords& records, size_t row, TLibraryRow& r)
 {
-    for (size_t k = 0; k < kLibraryFieldCount; ++k)
+    const std::vector<std::string_view>& names = LibraryWaypointElements();
+    for (size_t k = 0; k < names.size(); ++k)
         if (!records.Has(row, k))
-            ThrowMissing(kLibraryFields[k].data());
+            ThrowMissing(std::string(names[k]).c_str());
     r.WpId = records.Field(row, 0).ValueAsInteger();
     r.WpName = CutView(records.Field(row, 1).ValueView(), kWpNameSize);
     r.Latitude = records.Field(row, 2).ValueAsFloat();
@@ -329,7 +362,7 @@ void TRoutePlan::ReplaceLibrary(const shell::TXmlDocument& doc)
     // fields: the first direct child of each name, read as each record is found. The
     // whole file is read before the table changes, so a failure leaves it as it was.
     std::vector<TLibraryRow> rows;
-    root.VisitRecords("Waypoints", kLibraryFields, [&](const shell::TXmlNode::TRecords& records, size_t row) {
+    root.VisitRecords("Waypoints", LibraryWaypointElements(), [&](const shell::TXmlNode::TRecords& records, size_t row) {
         ReadLibraryRow(records, row, rows.emplace_back());
     });
     // The table takes the values into the records it has, so opening a library over one
@@ -405,23 +438,24 @@ void TRoutePlan::SaveLibrary(const std::string& fileName)
 
 void TRoutePlan::SaveCurrentLibrary()
 {
-    if (LibraryFileName.empty())
+    const std::string& path = LibraryFileName();
+    if (path.empty())
         return;
-    if (LibraryLoadFailed && LibraryFileName == failedLibraryPath_)
+    if (LibraryLoadFailed && path == failedLibraryPath_)
         return;
-    if (MayOverwriteLibrary && !MayOverwriteLibrary(LibraryFileName, LibraryStamp))
+    if (MayOverwriteLibrary && !MayOverwriteLibrary(path, LibraryStamp))
         return;
-    SaveLibrary(LibraryFileName);
+    SaveLibrary(path);
 }
 
 void TRoutePlan::LoadLibraryAtCreation()
 {
-    if (!LibraryFileName.empty() && shell::FileExists(LibraryFileName)) {
-        OpenLibrary(LibraryFileName);
+    if (!LibraryFileName().empty() && shell::FileExists(LibraryFileName())) {
+        OpenLibrary(LibraryFileName());
         return;
     }
     const std::string defaultLibrary = WaypointsFolder + "default.xml";
-    LibraryFileName = defaultLibrary;
+    SetLibraryFileName(defaultLibrary);
     if (shell::FileExists(defaultLibrary))
         OpenLibrary(defaultLibrary);
     else
@@ -501,8 +535,8 @@ void TRoutePlan::DeleteAllLibraryWaypoints()
 
 void TRoutePlan::NewLibrary(const std::string& typedName)
 {
-    LibraryFileName = WaypointsFolder + shell::Trim(typedName) + ".xml";
-    LibraryStamp = shell::FileStampOf(LibraryFileName);
+    SetLibraryFileName(WaypointsFolder + shell::Trim(typedName) + ".xml");
+    LibraryStamp = shell::FileStampOf(LibraryFileName());
     NewLibraryContent();
 }
 
@@ -527,21 +561,13 @@ std::string TRoutePlan::OpenLibraryFile(const std::string& fileName)
     // Loaded before the path changes: a file that fails keeps the previous library and
     // its path, so nothing of either is lost.
     ReplaceLibrary(doc);
-    LibraryFileName = fileName;
+    SetLibraryFileName(fileName);
     LibraryStamp = stamp;
     return {};
 }
 
 // ---------------------------------------------------------------------------------------
 // Route commands
-
-bool TRoutePlan::HasRouteWpId(int routeWpId) const
-{
-    for (const TRouteWaypoint& wp : tblRouteDetails)
-        if (wp.RouteWpId == routeWpId)
-            return true;
-    return false;
-}
 
 namespace {
 
@@ -580,12 +606,12 @@ size_t TRoutePlan::AddRouteWaypoint(TRouteWaypoint wp)
     size_t index = tblRouteDetails.size();
     while (index > 0 && tblRouteDetails[index - 1].OrdNumber > wp.OrdNumber)
         --index;
-    tblRouteDetails.insert(tblRouteDetails.begin() + static_cast<std::ptrdiff_t>(index), std::move(wp));
+    InsertRouteRow(index, std::move(wp));
     try {
         Changed();
     } catch (...) {
         // An append that fails is cancelled: the table is as it was before.
-        tblRouteDetails.erase(tblRouteDetails.begin() + static_cast<std::ptrdiff_t>(index));
+        RemoveRouteRows(index, 1);
         throw;
     }
     return index;
@@ -607,49 +633,34 @@ void TRoutePlan::DeleteRouteWaypoint(size_t index)
 {
     if (index >= tblRouteDetails.size())
         return;
-    tblRouteDetails.erase(tblRouteDetails.begin() + static_cast<std::ptrdiff_t>(index));
+    RemoveRouteRows(index, 1);
     Changed();
     CalculateAll();
 }
 
 void TRoutePlan::DeleteAllRouteWaypoints()
 {
-    tblRouteDetails.clear();
+    RemoveRouteRows(0, tblRouteDetails.size());
     tblRoute.WpCount = 0;
     tblRoute.Distance = 0;
+    CalculationFailed = false;
     Changed();
 }
 
-size_t TRoutePlan::MoveDown(size_t index)
+size_t TRoutePlan::Move(size_t index, int by)
 {
     const size_t count = tblRouteDetails.size();
     size_t result = index;
     if (count >= 2 && index < count) {
+        // The neighbour's place and number: below for a move down, above for a move up.
         const int n = tblRouteDetails[index].OrdNumber;
-        if (n < static_cast<int>(count) && index + 1 < count) {
-            tblRouteDetails[index].OrdNumber = n + 1;
-            tblRouteDetails[index + 1].OrdNumber = n;
-            std::swap(tblRouteDetails[index], tblRouteDetails[index + 1]);
-            result = index + 1;
-            Changed();
-        }
-    }
-    if (count >= 2)
-        CalculateAll();
-    return result;
-}
-
-size_t TRoutePlan::MoveUp(size_t index)
-{
-    const size_t count = tblRouteDetails.size();
-    size_t result = index;
-    if (count >= 2 && index < count) {
-        const int n = tblRouteDetails[index].OrdNumber;
-        if (n > 1 && index > 0) {
-            tblRouteDetails[index - 1].OrdNumber = n;
-            tblRouteDetails[index].OrdNumber = n - 1;
-            std::swap(tblRouteDetails[index - 1], tblRouteDetails[index]);
-            result = index - 1;
+        const bool can = by > 0 ? n < static_cast<int>(count) && index + 1 < count : n > 1 && index > 0;
+        if (can) {
+            const size_t other = by > 0 ? index + 1 : index - 1;
+            tblRouteDetails[other].OrdNumber = n;
+            tblRouteDetails[index].OrdNumber = n + by;
+            std::swap(tblRouteDetails[index], tblRouteDetails[other]);
+            result = other;
             Changed();
         }
     }

@@ -90,9 +90,15 @@ public:
     // `tblRouteDetails`, kept sorted by OrdNumber.
     std::vector<TRouteWaypoint> tblRouteDetails;
 
-    // The Waypoints folder (ending in "/") and the full path of the current library.
+    // The Waypoints folder (ending in "/").
     std::string WaypointsFolder;
-    std::string LibraryFileName;
+
+    // The full path of the current library. The plan keeps it itself, or in the string
+    // ShareLibraryPath names (the program's, which the settings file remembers), so the
+    // path has one home whichever side changes it. That string must outlive the plan.
+    const std::string& LibraryFileName() const { return libraryPath_.Get(); }
+    void SetLibraryFileName(std::string path) { libraryPath_.Get() = std::move(path); }
+    void ShareLibraryPath(std::string& path) { libraryPath_.Share(path); }
     // The library's file as it was read or last written here.
     shell::TFileStamp LibraryStamp;
     // Asked by SaveCurrentLibrary before it writes over a library file that changed on
@@ -103,6 +109,23 @@ public:
     // Called after every change of any of the three tables (the window marks the
     // document changed).
     std::function<void()> OnChanged;
+
+    // Told before and after route waypoints come or go (rows first..last, by index), so
+    // that a view of the table announces its rows while they are still there. A replaced
+    // route is told as its waypoints removed, then the new ones inserted.
+    struct TRowsListener {
+        std::function<void(size_t first, size_t last)> Inserting;
+        std::function<void()> Inserted;
+        std::function<void(size_t first, size_t last)> Removing;
+        std::function<void()> Removed;
+    };
+    TRowsListener RouteRows;
+
+    // The last calculation stopped at a position it could not use: its legs are not all
+    // computed, so nothing is worked out from them (passage times). Cleared by the next
+    // calculation that runs through, by a new or opened route and by deleting every
+    // waypoint.
+    bool CalculationFailed = false;
 
     // --- Document operations ---------------------------------------------------------
 
@@ -176,8 +199,6 @@ public:
 
     // --- Route -----------------------------------------------------------------------
 
-    // Whether a route waypoint has this RouteWpId.
-    bool HasRouteWpId(int routeWpId) const;
     // Whether the route already holds this waypoint: the same name and the same position
     // as the route plan file keeps it (its float text), so a waypoint added from
     // the library is still recognised after a save and reopen renumbered the route.
@@ -193,12 +214,37 @@ public:
     void DeleteRouteWaypoint(size_t index);
     // Deletes every waypoint and sets the header's WpCount and Distance to 0.
     void DeleteAllRouteWaypoints();
-    // Exchange the waypoint with its neighbour, then CalculateAll (also when nothing was
-    // exchanged). Return the index the waypoint has afterwards.
-    size_t MoveUp(size_t index);
-    size_t MoveDown(size_t index);
+    // Exchange the waypoint with its neighbour (by = -1 up, +1 down), then CalculateAll
+    // (also when nothing was exchanged). Returns the index the waypoint has afterwards.
+    size_t Move(size_t index, int by);
+    size_t MoveUp(size_t index) { return Move(index, -1); }
+    size_t MoveDown(size_t index) { return Move(index, +1); }
+    // Replaces the header and every route waypoint at once (an opened or imported route).
+    void ReplaceRoute(TRouteHeader header, std::vector<TRouteWaypoint> waypoints);
 
 private:
+    void InsertRouteRow(size_t index, TRouteWaypoint wp);
+    void RemoveRouteRows(size_t first, size_t count);
+    // A text kept here or in a string it was told to share; a copy shares the same string,
+    // or keeps a copy of the text where the original kept its own.
+    class TPath {
+    public:
+        TPath() = default;
+        TPath(const TPath& other) : own_(other.own_), at_(other.at_ == &other.own_ ? &own_ : other.at_) {}
+        TPath& operator=(const TPath& other)
+        {
+            own_ = other.own_;
+            at_ = other.at_ == &other.own_ ? &own_ : other.at_;
+            return *this;
+        }
+        std::string& Get() const { return *at_; }
+        void Share(std::string& text) { at_ = &text; }
+
+    private:
+        std::string own_;
+        std::string* at_ = &own_;
+    };
+    TPath libraryPath_;
     std::string failedLibraryPath_; // the library path whose load failed last
     void Changed();
     void ReplaceLibrary(const shell::TXmlDocument& doc);

@@ -37,7 +37,7 @@ const char* const kSetValueFailed = "Cannot set a value due to the exception: ";
 
 } // namespace
 
-TDialogResult ValidateWaypoint(TWaypointDialog dialog, const TWaypointBoxes& boxes)
+TDialogResult ValidateWaypoint(TWaypointDialog dialog, const TWaypointBoxes& boxes, TWaypointEntry* entry)
 {
     using F = TWaypointField;
     if (dialog == TWaypointDialog::NewLibWp && shell::Trim(boxes.WpNumber).empty())
@@ -67,13 +67,16 @@ TDialogResult ValidateWaypoint(TWaypointDialog dialog, const TWaypointBoxes& box
     }
     if (!(lon <= 180 && lon >= -180))
         return Fail("Longitude must be from 0 to 180.", F::Longitude);
+    if (entry)
+        *entry = {shell::Trim(boxes.WpName), lat, lon, shell::Trim(boxes.Description)};
     return {};
 }
 
 TDialogResult InsertLibraryWaypoint(TRoutePlan& plan, const TWaypointBoxes& boxes)
 {
     using F = TWaypointField;
-    TDialogResult check = ValidateWaypoint(TWaypointDialog::NewLibWp, boxes);
+    TWaypointEntry entry;
+    TDialogResult check = ValidateWaypoint(TWaypointDialog::NewLibWp, boxes, &entry);
     if (!check.Ok())
         return check;
     int number = 0;
@@ -88,10 +91,10 @@ TDialogResult InsertLibraryWaypoint(TRoutePlan& plan, const TWaypointBoxes& boxe
     try {
         TLibraryWaypoint wp;
         wp.WpId = number;
-        wp.WpName = shell::Trim(boxes.WpName);
-        wp.Latitude = ParseLatitude(boxes.Latitude);
-        wp.Longitude = ParseLongitude(boxes.Longitude);
-        wp.Description = shell::Trim(boxes.Description);
+        wp.WpName = std::move(entry.WpName);
+        wp.Latitude = entry.Latitude;
+        wp.Longitude = entry.Longitude;
+        wp.Description = std::move(entry.Description);
         plan.AddLibraryWaypoint(std::move(wp));
     } catch (const std::exception& e) {
         return Fail(kSetValueFailed + std::string(e.what()), F::WpNumber, shell::TMsgType::Plain);
@@ -102,17 +105,18 @@ TDialogResult InsertLibraryWaypoint(TRoutePlan& plan, const TWaypointBoxes& boxe
 TDialogResult InsertRouteWaypointDirect(TRoutePlan& plan, const TWaypointBoxes& boxes)
 {
     using F = TWaypointField;
-    TDialogResult check = ValidateWaypoint(TWaypointDialog::NewRouteWpDir, boxes);
+    TWaypointEntry entry;
+    TDialogResult check = ValidateWaypoint(TWaypointDialog::NewRouteWpDir, boxes, &entry);
     if (!check.Ok())
         return check;
     try {
         TRouteWaypoint wp;
         // A typed waypoint is numbered after the waypoints already in the route.
         wp.RouteWpId = static_cast<int>(plan.tblRouteDetails.size()) + 1;
-        wp.WpName = shell::Trim(boxes.WpName);
-        wp.Latitude = ParseLatitude(boxes.Latitude);
-        wp.Longitude = ParseLongitude(boxes.Longitude);
-        wp.Description = shell::Trim(boxes.Description);
+        wp.WpName = std::move(entry.WpName);
+        wp.Latitude = entry.Latitude;
+        wp.Longitude = entry.Longitude;
+        wp.Description = std::move(entry.Description);
         plan.AddRouteWaypoint(std::move(wp));
     } catch (const std::exception& e) {
         return Fail(kSetValueFailed + std::string(e.what()), F::WpName, shell::TMsgType::Plain);
@@ -152,17 +156,6 @@ std::vector<std::string> LibraryPickList(const TRoutePlan& plan)
     return list;
 }
 
-int LocatePickedWaypoint(const TRoutePlan& plan, const std::string& selectedText)
-{
-    int number = -1;
-    try {
-        number = shell::XmlTextToInteger(selectedText);
-    } catch (const shell::Error&) {
-        number = -1;
-    }
-    return plan.FindLibraryWaypoint(number);
-}
-
 TDialogResult ValidateNewLibraryName(const std::string& typedName, const std::string& waypointsFolder)
 {
     using F = TWaypointField;
@@ -192,16 +185,14 @@ TWaypointBoxes EditBoxesOf(const TLibraryWaypoint& wp)
             wp.Description};
 }
 
-void ApplyRouteWaypointEdit(TRoutePlan& plan, size_t index, const TWaypointBoxes& boxes)
+void ApplyRouteWaypointEdit(TRoutePlan& plan, size_t index, const TWaypointEntry& entry)
 {
-    plan.EditRouteWaypoint(index, shell::Trim(boxes.WpName), ParseLatitude(boxes.Latitude),
-                           ParseLongitude(boxes.Longitude), shell::Trim(boxes.Description));
+    plan.EditRouteWaypoint(index, entry.WpName, entry.Latitude, entry.Longitude, entry.Description);
 }
 
-void ApplyLibraryWaypointEdit(TRoutePlan& plan, size_t index, const TWaypointBoxes& boxes)
+void ApplyLibraryWaypointEdit(TRoutePlan& plan, size_t index, const TWaypointEntry& entry)
 {
-    plan.EditLibraryWaypoint(index, shell::Trim(boxes.WpName), ParseLatitude(boxes.Latitude),
-                             ParseLongitude(boxes.Longitude), shell::Trim(boxes.Description));
+    plan.EditLibraryWaypoint(index, entry.WpName, entry.Latitude, entry.Longitude, entry.Description);
 }
 
 std::string DeleteRouteWaypointQuestion(const TRouteWaypoint& wp)

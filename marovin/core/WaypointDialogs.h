@@ -45,8 +45,19 @@ enum class TWaypointDialog {
     NewRouteWpDir // "New Waypoint" typed directly into the route
 };
 
+// A waypoint as its boxes give it once they have passed the checks: the trimmed name and
+// description, the positions read (an empty box of the route's edit dialog is 0).
+struct TWaypointEntry {
+    std::string WpName;
+    double Latitude = 0;
+    double Longitude = 0;
+    std::string Description;
+};
+
 // The waypoint checks in their order; the first that fails gives its message and box.
-TDialogResult ValidateWaypoint(TWaypointDialog dialog, const TWaypointBoxes& boxes);
+// When they pass and `entry` is given, it receives the waypoint as read, so that the
+// boxes are read once.
+TDialogResult ValidateWaypoint(TWaypointDialog dialog, const TWaypointBoxes& boxes, TWaypointEntry* entry = nullptr);
 
 // "&Insert" of the library's "New Waypoint" dialog: checks, number, duplicate, append.
 TDialogResult InsertLibraryWaypoint(TRoutePlan& plan, const TWaypointBoxes& boxes);
@@ -58,9 +69,6 @@ TDialogResult InsertRouteWaypointFromLibrary(TRoutePlan& plan, size_t libraryInd
 
 // The drop-down list of "Add DB Wpt": every library WpId as text, in library order.
 std::vector<std::string> LibraryPickList(const TRoutePlan& plan);
-// The library waypoint for the selected text (-1 if the text is not a number or no
-// waypoint has it).
-int LocatePickedWaypoint(const TRoutePlan& plan, const std::string& selectedText);
 
 // "&OK" of "New Library": the name as typed, the Waypoints folder ending in "/".
 TDialogResult ValidateNewLibraryName(const std::string& typedName, const std::string& waypointsFolder);
@@ -69,10 +77,10 @@ TDialogResult ValidateNewLibraryName(const std::string& typedName, const std::st
 std::string EditDialogCaption(int number);
 TWaypointBoxes EditBoxesOf(const TRouteWaypoint& wp);
 TWaypointBoxes EditBoxesOf(const TLibraryWaypoint& wp);
-// OK of the edit dialogs (the boxes have passed ValidateWaypoint): the route waypoint is
+// OK of the edit dialogs, with the waypoint their checks read: the route waypoint is
 // updated and the route recalculated; the library waypoint is updated only.
-void ApplyRouteWaypointEdit(TRoutePlan& plan, size_t index, const TWaypointBoxes& boxes);
-void ApplyLibraryWaypointEdit(TRoutePlan& plan, size_t index, const TWaypointBoxes& boxes);
+void ApplyRouteWaypointEdit(TRoutePlan& plan, size_t index, const TWaypointEntry& entry);
+void ApplyLibraryWaypointEdit(TRoutePlan& plan, size_t index, const TWaypointEntry& entry);
 
 // Texts of the window's commands.
 std::string DeleteRouteWaypointQuestion(const TRouteWaypoint& wp);     // "Delete waypoint - "X" ?"

@@ -1,27 +1,20 @@
 #pragma once
-// Marovin's document window: the route (header boxes, the read-only route grid with its
-// total, the route commands and reports), the waypoint library (the current waypoint, the
-// sortable library grid, the library commands and reports) and the route sketch. The
-// route plan model (TRoutePlan) holds every value and decides every rule; the window shows
-// it, asks the user and hands the answers on.
+// Marovin's document window: the route tab (RouteTab.h), the library tab (LibraryTab.h) and
+// the route sketch, over one route plan model (TRoutePlan), which holds every value and
+// decides every rule. The window runs the tabs' commands, carries out the main window's
+// document operations and keeps the sketch up to date.
 
-#include "marovin/core/PassageTiming.h"
 #include "marovin/core/RoutePlan.h"
 #include "marovin/ui/FormBase.h"
-#include "shell/core/Fields.h"
 
 #include <functional>
 #include <string>
 
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
+class QAbstractItemModel;
 class QSortFilterProxyModel;
 class QTabWidget;
 
 namespace shell {
-class TBinder;
 class TfrmMain;
 class TGridView;
 class TRowModel;
@@ -30,9 +23,11 @@ class TXmlDocument;
 
 namespace marovin {
 
-class TColumnFitter;
+class TLibraryTab;
 class TMarovinDriver;
 class TRouteChart;
+class TRouteTab;
+struct TPassageTiming;
 
 class TfrmRoutePlan : public TfrmBase {
     Q_OBJECT
@@ -42,6 +37,10 @@ public:
     // application-wide error display and the window opens all the same.
     TfrmRoutePlan(shell::TfrmMain& main, TMarovinDriver& driver);
     ~TfrmRoutePlan() override;
+
+    // Called with each table model the window creates, before anything is shown in it
+    // (tests attach a model checker here).
+    static inline std::function<void(QAbstractItemModel&)> ModelCreated;
 
     void Init() override;
     void OpenLibrary(const std::string& fileName) override;
@@ -59,12 +58,12 @@ public:
     bool CalcDistAndBearing();
 
     TRoutePlan& Plan() { return plan_; }
-    const TPassageTiming& Timing() const { return timing_; }
-    shell::TGridView* RouteGrid() const { return gvDetails; }
-    shell::TGridView* LibraryGrid() const { return gvLibrary; }
-    shell::TRowModel* RouteModel() const { return routeModel_; }
-    shell::TRowModel* LibraryModel() const { return libraryModel_; }
-    QSortFilterProxyModel* LibraryView() const { return librarySort_; }
+    const TPassageTiming& Timing() const;
+    shell::TGridView* RouteGrid() const;
+    shell::TGridView* LibraryGrid() const;
+    shell::TRowModel* RouteModel() const;
+    shell::TRowModel* LibraryModel() const;
+    QSortFilterProxyModel* LibraryView() const;
     TRouteChart* Chart() const { return chart_; }
 
     // Current records: an index into tblRouteDetails / tblLibrary, -1 for none.
@@ -73,94 +72,37 @@ public:
     void SetCurrentRouteRow(int row);
     void SetCurrentLibraryIndex(int index);
 
+    // Runs a tab's command: errors it does not handle reach the application-wide error
+    // display; either way each tab then shows its table once, as the command left it.
+    void Run(const std::function<void()>& command);
+    // The main window and its driver, which keeps the library's path, settings entry,
+    // status panel and save flow.
+    shell::TfrmMain& Main() const { return main_; }
+    TMarovinDriver& Driver() const { return driver_; }
+    const std::string& TemplatesFolder() const { return templatesFolder_; }
+    const std::string& ArchiveFolder() const { return archiveFolder_; }
+    // An information message the running command shows once the tables are on screen.
+    void NoteAfter(std::string text) { note_ = std::move(text); }
+    // The tables changed: the sketch is redrawn when it is next seen.
+    void SketchStale();
+    // The route's current waypoint moved: the sketch marks it.
+    void RouteWaypointPicked(int row);
+
 private:
-    void Build();
-    QWidget* BuildRouteTab();
-    QWidget* BuildLibraryTab();
-    QPushButton* CommandButton(const char* name, const QString& caption, QWidget* parent,
-                               void (TfrmRoutePlan::*command)());
-
-    // Runs a command; errors it does not handle reach the application-wide error display,
-    // and the display shows the tables as they are afterwards.
-    void Guarded(const std::function<void()>& command);
-
-    // The display after the tables changed: the route (current row: -1 the last), the
-    // library (current index kept when it still exists, else the first), the sketch.
-    void ShowRoute(int currentRow = -1);
-    void ShowLibrary(int currentIndex);
-    void ShowHeader();
-    void ShowTiming();
-    void ShowLibraryWaypoint();
     void RefreshChart();
-    void SyncLibraryPath();     // the model takes the driver's library path
-    void PublishLibraryPath();  // the driver takes the model's, and the status bar shows it
-
-    // Route commands.
-    void btnDetailsDBNewClick();
-    void btnDetailsNewClick();
-    void btnDetailsEditClick();
-    void btnDetailsDeleteClick();
-    void btnDetailsDeleteAllClick();
-    void btnMoveUpClick();
-    void btnMoveDownClick();
-    void btnRouteExportClick();
-    void btnRoutePreviewClick();
-    void btnRoutePrintClick();
-    // Library commands.
-    void btnNewLibraryClick();
-    void btnOpenLibraryClick();
-    void btnSaveLibraryClick();
-    void btnSaveLibraryAsClick();
-    void btnLibNewClick();
-    void btnLibEditClick();
-    void btnLibDeleteClick();
-    void btnLibDeleteAllClick();
-    void btnLibExportClick();
-    void btnLibPreviewClick();
-    void btnLibPrintClick();
-    // Exchange with chart plotters and spreadsheets.
-    void ExportRouteGpx();
-    void ImportRouteGpx();
-    void ExportRouteCsv();
-    void ExportLibraryGpx();
-    void ImportLibraryGpx();
-
-    enum class TReportRun { Export, Preview, Print };
-    void RunRouteReport(TReportRun run);
-    void RunLibraryReport(TReportRun run);
-    void PassageTimingEdited();
 
     shell::TfrmMain& main_;
     TMarovinDriver& driver_;
     TRoutePlan plan_;
-    TPassageTiming timing_;
-    // The grids' fields: the tables' own, shown read-only, and the route's passage times.
-    shell::TFieldTable<TRouteWaypoint> routeFields_;
-    shell::TFieldTable<TLibraryWaypoint> libraryFields_;
     std::string templatesFolder_;
     std::string archiveFolder_;
-    bool calcFailed_ = false; // the last calculation stopped at a position it could not use
     bool chartStale_ = true;
+    std::string note_;
 
     QTabWidget* tabMain = nullptr;
-    shell::TBinder* binder_ = nullptr;
-    QPlainTextEdit* txtCharts = nullptr;
-    QLineEdit* txtPlannedSpeed = nullptr;
-    QLineEdit* txtDepartureTime = nullptr;
-    QLabel* lblPassage = nullptr;
-    shell::TGridView* gvDetails = nullptr;
-    shell::TRowModel* routeModel_ = nullptr;
-    shell::TGridView* gvLibrary = nullptr;
-    shell::TRowModel* libraryModel_ = nullptr;
-    QSortFilterProxyModel* librarySort_ = nullptr;
-    QLineEdit* txtLibWpNumber = nullptr;
-    QLineEdit* txtLibWpName = nullptr;
-    QLineEdit* txtLibLatitude = nullptr;
-    QLineEdit* txtLibLongitude = nullptr;
-    QLineEdit* txtLibDescription = nullptr;
+    TRouteTab* routeTab_ = nullptr;
+    TLibraryTab* libraryTab_ = nullptr;
     TRouteChart* chart_ = nullptr;
-    TColumnFitter* routeFit_ = nullptr;
-    TColumnFitter* libraryFit_ = nullptr;
 };
 
 } // namespace marovin

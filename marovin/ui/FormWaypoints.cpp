@@ -232,8 +232,40 @@ void TWaypointDialogBase::showEvent(QShowEvent* event)
 
 // ---------------------------------------------------------------------------------------
 
-TfrmNewLibWp::TfrmNewLibWp(TRoutePlan& plan, QWidget* parent)
-    : TWaypointDialogBase("New Waypoint", kWaypointDialogMinimum, parent), plan_(plan)
+TWaypointInsertDialog::TWaypointInsertDialog(QWidget* parent)
+    : TWaypointDialogBase("New Waypoint", kWaypointDialogMinimum, parent)
+{
+}
+
+QPushButton* TWaypointInsertDialog::AddInsertButtons()
+{
+    auto* insert = new QPushButton("&Insert", this);
+    insert->setObjectName("btnInsert");
+    auto* close = new QPushButton("&Close", this);
+    close->setObjectName("btnClose");
+    AddButtons(insert, close, false);
+    connect(insert, &QPushButton::clicked, this, &TWaypointInsertDialog::Insert);
+    return insert;
+}
+
+void TWaypointInsertDialog::Insert()
+{
+    const std::optional<TDialogResult> result = Append();
+    if (!result)
+        return;
+    if (!result->Ok()) {
+        Show(*result);
+        return;
+    }
+    if (result->ClearBoxes)
+        ClearBoxes();
+    FocusBox(result->Focus);
+    emit Inserted();
+}
+
+// ---------------------------------------------------------------------------------------
+
+TfrmNewLibWp::TfrmNewLibWp(TRoutePlan& plan, QWidget* parent) : TWaypointInsertDialog(parent), plan_(plan)
 {
     setObjectName("frmNewLibWp");
     using F = TWaypointField;
@@ -248,33 +280,18 @@ TfrmNewLibWp::TfrmNewLibWp(TRoutePlan& plan, QWidget* parent)
     AddRow(F::Latitude, "lblLatitude", "L&atitude:", latitude, kLatitudeHint, true);
     AddRow(F::Longitude, "lblLongitude", "L&ongitude:", longitude, kLongitudeHint, true);
     AddRow(F::Description, "lblDescription", "&Description:", NewDescription(), kDescriptionHint, true);
-
-    auto* insert = new QPushButton("&Insert", this);
-    insert->setObjectName("btnInsert");
-    auto* close = new QPushButton("&Close", this);
-    close->setObjectName("btnClose");
-    AddButtons(insert, close, false);
-    connect(insert, &QPushButton::clicked, this, &TfrmNewLibWp::Insert);
+    AddInsertButtons();
     SetFirstFocus(number);
 }
 
-void TfrmNewLibWp::Insert()
+std::optional<TDialogResult> TfrmNewLibWp::Append()
 {
-    const TDialogResult result = InsertLibraryWaypoint(plan_, ReadBoxes());
-    if (!result.Ok()) {
-        Show(result);
-        return;
-    }
-    if (result.ClearBoxes)
-        ClearBoxes();
-    FocusBox(result.Focus);
-    emit Inserted();
+    return InsertLibraryWaypoint(plan_, ReadBoxes());
 }
 
 // ---------------------------------------------------------------------------------------
 
-TfrmNewRouteWpDir::TfrmNewRouteWpDir(TRoutePlan& plan, QWidget* parent)
-    : TWaypointDialogBase("New Waypoint", kWaypointDialogMinimum, parent), plan_(plan)
+TfrmNewRouteWpDir::TfrmNewRouteWpDir(TRoutePlan& plan, QWidget* parent) : TWaypointInsertDialog(parent), plan_(plan)
 {
     setObjectName("frmNewRouteWpDir");
     using F = TWaypointField;
@@ -287,33 +304,19 @@ TfrmNewRouteWpDir::TfrmNewRouteWpDir(TRoutePlan& plan, QWidget* parent)
     AddRow(F::Latitude, "lblLatitude", "L&atitude:", latitude, kLatitudeHint, true);
     AddRow(F::Longitude, "lblLongitude", "L&ongitude:", longitude, kLongitudeHint, true);
     AddRow(F::Description, "lblDescription", "&Description:", NewDescription(), kDescriptionHint, true);
-
-    auto* insert = new QPushButton("&Insert", this);
-    insert->setObjectName("btnInsert");
-    auto* close = new QPushButton("&Close", this);
-    close->setObjectName("btnClose");
-    AddButtons(insert, close, false);
-    connect(insert, &QPushButton::clicked, this, &TfrmNewRouteWpDir::Insert);
+    AddInsertButtons();
     SetFirstFocus(name);
 }
 
-void TfrmNewRouteWpDir::Insert()
+std::optional<TDialogResult> TfrmNewRouteWpDir::Append()
 {
-    const TDialogResult result = InsertRouteWaypointDirect(plan_, ReadBoxes());
-    if (!result.Ok()) {
-        Show(result);
-        return;
-    }
-    if (result.ClearBoxes)
-        ClearBoxes();
-    FocusBox(result.Focus);
-    emit Inserted();
+    return InsertRouteWaypointDirect(plan_, ReadBoxes());
 }
 
 // ---------------------------------------------------------------------------------------
 
 TfrmNewRouteWp::TfrmNewRouteWp(TRoutePlan& plan, int currentLibraryIndex, QWidget* parent)
-    : TWaypointDialogBase("New Waypoint", kWaypointDialogMinimum, parent), plan_(plan)
+    : TWaypointInsertDialog(parent), plan_(plan)
 {
     setObjectName("frmNewRouteWp");
     using F = TWaypointField;
@@ -335,14 +338,7 @@ TfrmNewRouteWp::TfrmNewRouteWp(TRoutePlan& plan, int currentLibraryIndex, QWidge
     AddRow(F::Latitude, "lblLatitude", "L&atitude:", readOnly("txtLatitude"), kLatitudeHint, false);
     AddRow(F::Longitude, "lblLongitude", "L&ongitude:", readOnly("txtLongitude"), kLongitudeHint, false);
     AddRow(F::Description, "lblDescription", "&Description:", description, kDescriptionHint, false);
-
-    auto* insert = new QPushButton("&Insert", this);
-    insert->setObjectName("btnInsert");
-    auto* close = new QPushButton("&Close", this);
-    close->setObjectName("btnClose");
-    AddButtons(insert, close, false);
-    connect(insert, &QPushButton::clicked, this, &TfrmNewRouteWp::Insert);
-    SetFirstFocus(insert);
+    SetFirstFocus(AddInsertButtons());
 
     // The first waypoint of the library is picked on opening, whatever was current.
     libraryIndex_ = plan_.tblLibrary.empty() ? -1 : 0;
@@ -384,17 +380,11 @@ void TfrmNewRouteWp::ShowRecord()
     WriteBoxes(boxes);
 }
 
-void TfrmNewRouteWp::Insert()
+std::optional<TDialogResult> TfrmNewRouteWp::Append()
 {
     if (libraryIndex_ < 0)
-        return; // an empty library: nothing to pick
-    const TDialogResult result = InsertRouteWaypointFromLibrary(plan_, static_cast<size_t>(libraryIndex_));
-    if (!result.Ok()) {
-        Show(result);
-        return;
-    }
-    FocusBox(result.Focus);
-    emit Inserted();
+        return std::nullopt; // an empty library: nothing to pick
+    return InsertRouteWaypointFromLibrary(plan_, static_cast<size_t>(libraryIndex_));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -438,7 +428,7 @@ void TWaypointEditDialog::SetWaypoint(const QString& caption, const TWaypointBox
 
 void TWaypointEditDialog::Save()
 {
-    const TDialogResult result = ValidateWaypoint(kind_, ReadBoxes());
+    const TDialogResult result = ValidateWaypoint(kind_, ReadBoxes(), &entry_);
     if (!result.Ok()) {
         Show(result);
         return;

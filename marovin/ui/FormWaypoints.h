@@ -10,6 +10,7 @@
 
 #include <QDialog>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,39 +67,50 @@ private:
     bool shown_ = false;
 };
 
+// The three "New Waypoint" dialogs: "&Insert" appends to the route plan and the dialog
+// stays open for the next waypoint; "&Close" ends it.
+class TWaypointInsertDialog : public TWaypointDialogBase {
+    Q_OBJECT
+signals:
+    // After each waypoint appended (the window recalculates a route when the dialog has
+    // closed).
+    void Inserted();
+
+protected:
+    TWaypointInsertDialog(QWidget* parent);
+    // The "&Insert" and "&Close" buttons; "&Insert" is the default.
+    QPushButton* AddInsertButtons();
+    // The dialog's own append; none when there is nothing to append.
+    virtual std::optional<TDialogResult> Append() = 0;
+
+private:
+    void Insert();
+};
+
 // The library's "New Waypoint": number, name, position and description typed in.
-class TfrmNewLibWp : public TWaypointDialogBase {
+class TfrmNewLibWp : public TWaypointInsertDialog {
     Q_OBJECT
 public:
     TfrmNewLibWp(TRoutePlan& plan, QWidget* parent);
 
-signals:
-    // After each waypoint appended to the library.
-    void Inserted();
-
 private:
-    void Insert();
+    std::optional<TDialogResult> Append() override;
     TRoutePlan& plan_;
 };
 
 // The route's "New Waypoint" typed in directly: name, position and description.
-class TfrmNewRouteWpDir : public TWaypointDialogBase {
+class TfrmNewRouteWpDir : public TWaypointInsertDialog {
     Q_OBJECT
 public:
     TfrmNewRouteWpDir(TRoutePlan& plan, QWidget* parent);
 
-signals:
-    // After each waypoint appended to the route (the window recalculates when the dialog
-    // has closed).
-    void Inserted();
-
 private:
-    void Insert();
+    std::optional<TDialogResult> Append() override;
     TRoutePlan& plan_;
 };
 
 // "Add DB Wpt": a library waypoint picked by its number and appended to the route.
-class TfrmNewRouteWp : public TWaypointDialogBase {
+class TfrmNewRouteWp : public TWaypointInsertDialog {
     Q_OBJECT
 public:
     TfrmNewRouteWp(TRoutePlan& plan, int currentLibraryIndex, QWidget* parent);
@@ -107,7 +119,6 @@ public:
     int LibraryIndex() const { return libraryIndex_; }
 
 signals:
-    void Inserted();
     // The picked library waypoint became the library's current record.
     void LibraryRecordChanged(int libraryIndex);
 
@@ -117,7 +128,7 @@ protected:
 private:
     void Picked(int listIndex);
     void ShowRecord();
-    void Insert();
+    std::optional<TDialogResult> Append() override;
     TRoutePlan& plan_;
     QComboBox* list_ = nullptr;
     int libraryIndex_ = -1;
@@ -131,6 +142,8 @@ class TWaypointEditDialog : public TWaypointDialogBase {
 public:
     void SetWaypoint(const QString& caption, const TWaypointBoxes& boxes);
     TWaypointBoxes Boxes() const { return ReadBoxes(); }
+    // After OK: the waypoint as the checks read it.
+    const TWaypointEntry& Entry() const { return entry_; }
 
 protected:
     TWaypointEditDialog(TWaypointDialog kind, QWidget* parent);
@@ -138,6 +151,7 @@ protected:
 private:
     void Save();
     TWaypointDialog kind_;
+    TWaypointEntry entry_;
 };
 
 class TfrmEditLibWp : public TWaypointEditDialog {

@@ -33,22 +33,12 @@ bool IsPlainFileName(const std::string& name)
     return true;
 }
 
-void ShowNotAvailable()
-{
-    shell::Platform().MessageBox("", "The route plan window is not available in this version.",
-                                 shell::TMsgType::Information, shell::TMsgButtons::OK);
-}
-
 } // namespace
 
 TMarovinDriver::TMarovinDriver(TFormFactory routePlanForm) : routePlanForm_(std::move(routePlanForm)) {}
 
 std::unique_ptr<shell::TDocumentForm> TMarovinDriver::CreateNew(shell::TfrmMain& main, const QString&, int& kind)
 {
-    if (!routePlanForm_) {
-        ShowNotAvailable();
-        return nullptr;
-    }
     std::unique_ptr<TfrmBase> form = routePlanForm_(main, *this);
     form->Init();
     kind = 1;
@@ -59,14 +49,6 @@ std::unique_ptr<shell::TDocumentForm> TMarovinDriver::CreateNew(shell::TfrmMain&
 std::unique_ptr<shell::TDocumentForm> TMarovinDriver::OpenForm(shell::TfrmMain& main, const shell::TXmlDocument& xml,
                                                                const std::string& fileName, int& kind)
 {
-    if (!routePlanForm_) {
-        // The route plan is opened by the same function as marovin-cli's, so a file that
-        // is not one is refused as the program refuses it.
-        TRoutePlan plan;
-        OpenRoutePlanAsProgram(plan, xml);
-        ShowNotAvailable();
-        return nullptr;
-    }
     if (ReadDocumentContents(xml) != ProgramName) // refused in the words of marovin-cli
         throw TOpenError("Can't load file: " + fileName, "the file is not a Marovin route plan");
     std::unique_ptr<TfrmBase> form = routePlanForm_(main, *this);

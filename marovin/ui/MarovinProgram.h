@@ -18,12 +18,11 @@ enum class TSaveType { stSave, stSaveAs };
 
 class TMarovinDriver : public shell::TProgramDriver {
 public:
-    // Builds the route plan window, owned by main; none in a build without it (New and
-    // Open then say that it is not available). The window reaches the library through
+    // Builds the route plan window, owned by main. The window reaches the library through
     // this driver (LibraryFileName, SetStatusBar, SaveLibrary), handed to it here.
     using TFormFactory = std::function<std::unique_ptr<TfrmBase>(shell::TfrmMain& main, TMarovinDriver& driver)>;
 
-    explicit TMarovinDriver(TFormFactory routePlanForm = {});
+    explicit TMarovinDriver(TFormFactory routePlanForm);
 
     std::unique_ptr<shell::TDocumentForm> CreateNew(shell::TfrmMain& main, const QString& commandId,
                                                     int& kind) override;

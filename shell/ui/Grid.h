@@ -75,6 +75,12 @@ public:
     // The document changed as a whole (opened, new) or in its computed cells.
     void Reload();
     void RefreshAll();
+    // Rows first..last of the document come or go: announced before the table changes and
+    // closed after it, so that views keep their rows, current row and selection in step.
+    void RowsInserting(int first, int last) { beginInsertRows({}, first, last); }
+    void RowsInserted() { endInsertRows(); }
+    void RowsRemoving(int first, int last) { beginRemoveRows({}, first, last); }
+    void RowsRemoved() { endRemoveRows(); }
 
     // Display text of a cell value in its column's format.
     QString FormatValue(int column, const QVariant& value) const;

@@ -37,6 +37,9 @@ struct TColumn {
     QString Band;   // caption of the band above the header; columns side by side with
                     // the same band share it; empty: no band
     QString FooterFormat; // the footer sum's display format ("0.000 t"); empty: the cells'
+    // A column the window works out from the row's index instead of a field of the row
+    // (a value that is no row's own, such as a time along a route); shown read-only.
+    std::function<TFieldValue(int row)> Value;
 };
 
 class TRowModel : public TGridModel {
@@ -56,9 +59,13 @@ public:
         a.Remove = [&rows](int row) { rows.erase(rows.begin() + row); };
         std::vector<const TFieldInfo*> infos;
         for (const TColumn& c : columns) {
-            const TField<Row>* f = ByControl(fields, c.Name.toStdString());
+            const TField<Row>* f = c.Value ? nullptr : ByControl(fields, c.Name.toStdString());
             infos.push_back(f);
-            a.Get.push_back([&rows, f](int row) { return f ? f->Get(rows[static_cast<size_t>(row)]) : TFieldValue{}; });
+            if (c.Value)
+                a.Get.push_back(c.Value);
+            else
+                a.Get.push_back(
+                    [&rows, f](int row) { return f ? f->Get(rows[static_cast<size_t>(row)]) : TFieldValue{}; });
             a.Set.push_back([&rows, f](int row, const TFieldValue& v) {
                 if (f)
                     f->Set(rows[static_cast<size_t>(row)], v);

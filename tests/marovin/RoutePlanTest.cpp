@@ -348,6 +348,26 @@ TEST(RoutePlan, TextsAreCutToTheirFieldSizes)
     plan.AddRouteWaypoint(wp);
     EXPECT_EQ(plan.tblRouteDetails[0].WpName.size(), 30u);
     EXPECT_EQ(plan.tblRouteDetails[0].Description.size(), 50u);
+
+    // A file's texts are cut as they are read: the header's and a waypoint's.
+    TTempFolder tmp;
+    const std::string fileName = tmp.File("long.mvx");
+    std::ofstream(fileName) << "<RoutePlan><Route><RouteId>1</RouteId><RouteNo>" << std::string(12, 'r')
+                            << "</RouteNo><RouteName>N</RouteName><Departure>" << std::string(31, 'p')
+                            << "</Departure><Destination>D</Destination><Description>x</Description><Charts>"
+                            << std::string(300, 'c') << "</Charts><Distance>0</Distance><WpCount>1</WpCount></Route>"
+                            << "<Waypoints><RouteWpId>1</RouteWpId><WpName>" << std::string(31, 'w')
+                            << "</WpName><Latitude>1</Latitude><Longitude>2</Longitude><Description>"
+                            << std::string(51, 'd') << "</Description><OrdNumber>1</OrdNumber><RouteId>1</RouteId>"
+                            << "</Waypoints></RoutePlan>";
+    TRoutePlan opened;
+    opened.OpenVoyage(fileName);
+    EXPECT_EQ(opened.tblRoute.RouteNo, std::string(10, 'r'));
+    EXPECT_EQ(opened.tblRoute.Departure, std::string(30, 'p'));
+    EXPECT_EQ(opened.tblRoute.Charts, std::string(300, 'c')); // no size
+    ASSERT_EQ(opened.tblRouteDetails.size(), 1u);
+    EXPECT_EQ(opened.tblRouteDetails[0].WpName, std::string(30, 'w'));
+    EXPECT_EQ(opened.tblRouteDetails[0].Description, std::string(50, 'd'));
 }
 
 // Every broken file fails with the reader's or the program's message, and the document
@@ -446,9 +466,9 @@ TEST(RoutePlan, LibraryIsLoadedAtCreationFromPathDefaultOrNew)
 
     // Neither the remembered library nor "default.xml": a new library at "default.xml",
     // written by the first save of the route plan.
-    plan.LibraryFileName = folder + "Coast.xml";
+    plan.SetLibraryFileName(folder + "Coast.xml");
     plan.LoadLibraryAtCreation();
-    EXPECT_EQ(plan.LibraryFileName, folder + "default.xml");
+    EXPECT_EQ(plan.LibraryFileName(), folder + "default.xml");
     ASSERT_EQ(plan.tblLibrary.size(), 1u);
     EXPECT_EQ(plan.tblLibrary[0].WpId, 1);
     EXPECT_EQ(plan.tblLibrary[0].WpName, "Name");
@@ -464,9 +484,9 @@ TEST(RoutePlan, LibraryIsLoadedAtCreationFromPathDefaultOrNew)
     fs::copy_file(kData + "library.xml", folder + "default.xml", fs::copy_options::overwrite_existing);
     TRoutePlan second;
     second.WaypointsFolder = folder;
-    second.LibraryFileName = folder + "Coast.xml";
+    second.SetLibraryFileName(folder + "Coast.xml");
     second.LoadLibraryAtCreation();
-    EXPECT_EQ(second.LibraryFileName, folder + "default.xml");
+    EXPECT_EQ(second.LibraryFileName(), folder + "default.xml");
     EXPECT_EQ(second.tblLibrary.size(), 5u);
 
     // The remembered library exists: it is loaded.
@@ -474,11 +494,38 @@ TEST(RoutePlan, LibraryIsLoadedAtCreationFromPathDefaultOrNew)
                                     "<Longitude>2</Longitude><Description/></Waypoints></Library>");
     TRoutePlan third;
     third.WaypointsFolder = folder;
-    third.LibraryFileName = folder + "Coast.xml";
+    third.SetLibraryFileName(folder + "Coast.xml");
     third.LoadLibraryAtCreation();
-    EXPECT_EQ(third.LibraryFileName, folder + "Coast.xml");
+    EXPECT_EQ(third.LibraryFileName(), folder + "Coast.xml");
     ASSERT_EQ(third.tblLibrary.size(), 1u);
     EXPECT_EQ(third.tblLibrary[0].WpId, 4);
+}
+
+// The window's plan keeps its library path in the driver's string: a change on either side
+// is seen by the other, a copy of such a plan shares it, and a copy of a plan with its own
+// path gets its own.
+TEST(RoutePlan, LibraryPathIsKeptInTheStringItShares)
+{
+    std::string programPath = "/w/default.xml";
+    TRoutePlan shared;
+    shared.ShareLibraryPath(programPath);
+    EXPECT_EQ(shared.LibraryFileName(), "/w/default.xml");
+    shared.NewLibrary(" Coast ");
+    EXPECT_EQ(programPath, "Coast.xml"); // no Waypoints folder set here
+    programPath = "/w/Pacific.xml";
+    EXPECT_EQ(shared.LibraryFileName(), "/w/Pacific.xml");
+    TRoutePlan sharedCopy = shared;
+    sharedCopy.SetLibraryFileName("/w/Atlantic.xml");
+    EXPECT_EQ(programPath, "/w/Atlantic.xml");
+
+    TRoutePlan own;
+    own.SetLibraryFileName("/w/own.xml");
+    TRoutePlan ownCopy = own;
+    ownCopy.SetLibraryFileName("/w/other.xml");
+    EXPECT_EQ(own.LibraryFileName(), "/w/own.xml");
+    own = ownCopy;
+    ownCopy.SetLibraryFileName("/w/third.xml");
+    EXPECT_EQ(own.LibraryFileName(), "/w/other.xml");
 }
 
 TEST(RoutePlan, DamagedLibraryIsNotOverwrittenBySavingTheRoute)
@@ -489,7 +536,7 @@ TEST(RoutePlan, DamagedLibraryIsNotOverwrittenBySavingTheRoute)
     WriteFile(folder + "default.xml", damaged);
     TRoutePlan plan;
     plan.WaypointsFolder = folder;
-    plan.LibraryFileName = folder + "default.xml";
+    plan.SetLibraryFileName(folder + "default.xml");
     EXPECT_THROW(plan.LoadLibraryAtCreation(), shell::Error);
     EXPECT_TRUE(plan.tblLibrary.empty());
     plan.Init();
@@ -514,17 +561,17 @@ TEST(RoutePlan, OpenLibraryCommandChecksRootCopiesOnceAndKeepsTheChosenPath)
     TTempFolder waypoints, elsewhere;
     TRoutePlan plan;
     plan.WaypointsFolder = waypoints.Path() + "/"; // folder paths end in "/"
-    plan.LibraryFileName = waypoints.File("default.xml");
+    plan.SetLibraryFileName(waypoints.File("default.xml"));
     plan.NewLibraryContent();
 
     EXPECT_EQ(plan.OpenLibraryFile(kData + "route.mvx"), "Unknown file format: " + kData + "route.mvx");
-    EXPECT_EQ(plan.LibraryFileName, waypoints.File("default.xml"));
+    EXPECT_EQ(plan.LibraryFileName(), waypoints.File("default.xml"));
     EXPECT_EQ(plan.tblLibrary.size(), 1u);
 
     const std::string chosen = elsewhere.File("Coast.xml");
     fs::copy_file(kData + "library.xml", chosen);
     EXPECT_EQ(plan.OpenLibraryFile(chosen), "");
-    EXPECT_EQ(plan.LibraryFileName, chosen); // the chosen file, not the copy
+    EXPECT_EQ(plan.LibraryFileName(), chosen); // the chosen file, not the copy
     EXPECT_EQ(plan.tblLibrary.size(), 5u);
     EXPECT_EQ(ReadBytes(waypoints.File("Coast.xml")), ReadBytes(chosen));
 
@@ -537,12 +584,12 @@ TEST(RoutePlan, OpenLibraryCommandChecksRootCopiesOnceAndKeepsTheChosenPath)
 
     // A library that fails to load keeps the previous library and its path.
     EXPECT_THROW(plan.OpenLibraryFile(kData + "broken/bad-wpid.xml"), shell::Error);
-    EXPECT_EQ(plan.LibraryFileName, chosen);
+    EXPECT_EQ(plan.LibraryFileName(), chosen);
     EXPECT_EQ(plan.tblLibrary.size(), 4u);
 
     // New Library: the path is the Waypoints folder + the trimmed name + ".xml".
     plan.NewLibrary(" Pacific ");
-    EXPECT_EQ(plan.LibraryFileName, waypoints.File("Pacific.xml"));
+    EXPECT_EQ(plan.LibraryFileName(), waypoints.File("Pacific.xml"));
     EXPECT_EQ(plan.tblLibrary.size(), 1u);
 }
 

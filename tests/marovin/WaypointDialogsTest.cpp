@@ -122,10 +122,8 @@ TEST(WaypointDialogs, RouteInsertsNumberWaypointsAndRefuseTheSameWaypointTwice)
     EXPECT_TRUE(InsertRouteWaypointFromLibrary(plan, 2).Ok());
     EXPECT_EQ(plan.tblRouteDetails.size(), 5u);
 
-    // The pick list and the located waypoint.
+    // The pick list.
     EXPECT_EQ(LibraryPickList(plan), (std::vector<std::string>{"1", "2", "5"}));
-    EXPECT_EQ(LocatePickedWaypoint(plan, "2"), 1);
-    EXPECT_EQ(LocatePickedWaypoint(plan, "x"), -1);
 }
 
 // Saving numbers the route's waypoints 1..N. After a reopen, a library waypoint is
@@ -213,8 +211,9 @@ TEST(WaypointDialogs, EditDialogsFillAndApply)
     // is recalculated.
     boxes.Latitude = "";
     boxes.WpName = "  B  ";
-    ASSERT_TRUE(ValidateWaypoint(TWaypointDialog::EditRouteWp, boxes).Ok());
-    ApplyRouteWaypointEdit(plan, 0, boxes);
+    TWaypointEntry entry;
+    ASSERT_TRUE(ValidateWaypoint(TWaypointDialog::EditRouteWp, boxes, &entry).Ok());
+    ApplyRouteWaypointEdit(plan, 0, entry);
     EXPECT_EQ(plan.tblRouteDetails[0].WpName, "B");
     EXPECT_EQ(plan.tblRouteDetails[0].Latitude, 0);
     EXPECT_EQ(plan.tblRouteDetails[0].CalcCourse, 0);

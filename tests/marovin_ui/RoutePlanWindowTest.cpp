@@ -90,6 +90,10 @@ class RoutePlanWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Every table model of the window is checked from its creation on.
+        TfrmRoutePlan::ModelCreated = [](QAbstractItemModel& model) {
+            new QAbstractItemModelTester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal, &model);
+        };
         main = std::make_unique<shell::TfrmMain>(Description());
         // Every test starts from a fresh installation: no library yet.
         waypoints = WaypointsFolder(main->Folders());
@@ -103,6 +107,7 @@ protected:
         if (main->frmBase())
             main->SetDirty(false);
         main.reset();
+        TfrmRoutePlan::ModelCreated = nullptr;
     }
 
     TMarovinDriver* Driver() { return dynamic_cast<TMarovinDriver*>(main->Driver()); }

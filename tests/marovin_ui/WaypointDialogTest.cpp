@@ -332,6 +332,10 @@ TEST_F(WaypointDialogTest, EditDialogShowsTheWaypointAndHandsBackTheBoxes)
     EXPECT_EQ(boxes.Latitude, "");
     EXPECT_EQ(boxes.Longitude, "005-21.000W");
     EXPECT_EQ(boxes.Description, "Off Creac'h");
+    // What the window stores: the boxes as the checks read them.
+    EXPECT_EQ(dialog->Entry().WpName, "Ouessant");
+    EXPECT_EQ(dialog->Entry().Latitude, 0);
+    EXPECT_NEAR(dialog->Entry().Longitude, -(5 + 21.0 / 60), 1e-9);
 }
 
 TEST_F(WaypointDialogTest, NewLibraryWaypointsGoInOneAfterAnother)
