@@ -27,9 +27,9 @@ namespace cmd = shell::cmd;
 using shell::Command;
 using shell::NewEntry;
 
-QString KindText(int state)
+QString KindText(TProgramState state)
 {
-    switch (static_cast<TProgramState>(state)) {
+    switch (state) {
     case TProgramState::psManualMetric: return "Manual Metric";
     case TProgramState::psManualImperial: return "Manual Imperial";
     case TProgramState::psAutoMetric: return "Auto Metric";
@@ -49,8 +49,7 @@ class TKelvaraDriver : public shell::TProgramDriver {
 public:
     // The new-survey dialog of the command, then the form set up from its choices; nothing
     // when the dialog is cancelled.
-    std::unique_ptr<shell::TDocumentForm> CreateNew(shell::TfrmMain& main, const QString& commandId,
-                                                    int& kind) override
+    std::unique_ptr<shell::TDocumentForm> CreateNew(shell::TfrmMain& main, const QString& commandId) override
     {
         TNewSurveyChoices choices;
         if (commandId == "NewAuto") {
@@ -76,7 +75,6 @@ public:
             return nullptr;
         }
         std::unique_ptr<TfrmBase> form = NewSurveyForm(choices, main.Folders(), &main);
-        kind = static_cast<int>(choices.ProgramState);
         return form;
     }
 
@@ -93,7 +91,7 @@ public:
     // ship cannot be used may be opened with another ship of the Data folder instead; it
     // then shows changed, since saving it writes the new ship's name.
     std::unique_ptr<shell::TDocumentForm> OpenForm(shell::TfrmMain& main, const shell::TXmlDocument& xml,
-                                                   const std::string&, int& kind) override
+                                                   const std::string&) override
     {
         const std::string dataFolder = DataFolder(main.Folders());
         std::unique_ptr<TSurvey> survey;
@@ -115,7 +113,6 @@ public:
         form->SetupGrid(IsManualState(state));
         form->InitOpen();
         form->SetChangedWhenOpened(otherShip);
-        kind = static_cast<int>(state);
         return form;
     }
 
@@ -146,7 +143,7 @@ public:
 
     void ShowDocumentStatus(shell::TfrmMain& main) override
     {
-        main.SetStatusText(1, KindText(main.CurrentKind()));
+        main.SetStatusText(1, KindText(SurveyForm(main)->Survey().MState));
         main.SetStatusText(2, SurveyForm(main)->Survey().IsLoading ? "Loading" : "Discharging");
     }
 
@@ -306,7 +303,9 @@ shell::TProgramDescription Description()
     };
     d.HintShowsShortcut = true;
     d.StatusShowsHints = true;
-    d.CalculateShowsStatus = false;
+    // Panel 0 follows the hints; the survey form marks itself changed when it calculates.
+    d.CalculateShowsProgress = false;
+    d.CalculateMarksChanged = false;
     d.Panels = {{400, 0, Qt::AlignLeft | Qt::AlignVCenter, "Ready..."},
                 {200, 100, Qt::AlignCenter, ""},
                 {100, 50, Qt::AlignCenter, ""}};

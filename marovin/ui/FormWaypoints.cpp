@@ -1,5 +1,6 @@
 #include "FormWaypoints.h"
 
+#include "shell/ui/CoreText.h"
 #include "shell/ui/NumberEdit.h"
 #include "shell/ui/Platform.h"
 
@@ -66,10 +67,7 @@ void FilterKeys(QLineEdit* box, bool (*accept)(char32_t))
         shell::AcceptDecimalComma(box);
 }
 
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+using shell::Q;
 
 std::string S(const QString& text)
 {

@@ -37,23 +37,21 @@ bool IsPlainFileName(const std::string& name)
 
 TMarovinDriver::TMarovinDriver(TFormFactory routePlanForm) : routePlanForm_(std::move(routePlanForm)) {}
 
-std::unique_ptr<shell::TDocumentForm> TMarovinDriver::CreateNew(shell::TfrmMain& main, const QString&, int& kind)
+std::unique_ptr<shell::TDocumentForm> TMarovinDriver::CreateNew(shell::TfrmMain& main, const QString&)
 {
     std::unique_ptr<TfrmBase> form = routePlanForm_(main, *this);
     form->Init();
-    kind = 1;
     form_ = form.get();
     return form;
 }
 
 std::unique_ptr<shell::TDocumentForm> TMarovinDriver::OpenForm(shell::TfrmMain& main, const shell::TXmlDocument& xml,
-                                                               const std::string& fileName, int& kind)
+                                                               const std::string& fileName)
 {
     if (ReadDocumentContents(xml) != ProgramName) // refused in the words of marovin-cli
         throw TOpenError("Can't load file: " + fileName, "the file is not a Marovin route plan");
     std::unique_ptr<TfrmBase> form = routePlanForm_(main, *this);
     form->OpenVoyageDocument(xml);
-    kind = 1;
     form_ = form.get();
     return form;
 }
@@ -149,7 +147,6 @@ shell::TProgramDescription Description(TMarovinDriver::TFormFactory routePlanFor
                     cmd::Calculate, "|", cmd::HelpContents, cmd::About, "|", cmd::Exit};
     d.HintShowsShortcut = true;
     d.StatusShowsHints = true;
-    d.CalculateShowsStatus = true;
     d.Panels = {{400, 300, Qt::AlignLeft | Qt::AlignVCenter, "Ready..."},
                 {100, 100, Qt::AlignLeft | Qt::AlignVCenter, ""}};
     d.Driver = [routePlanForm] { return std::make_unique<TMarovinDriver>(routePlanForm); };

@@ -24,10 +24,9 @@ public:
 
     explicit TMarovinDriver(TFormFactory routePlanForm);
 
-    std::unique_ptr<shell::TDocumentForm> CreateNew(shell::TfrmMain& main, const QString& commandId,
-                                                    int& kind) override;
+    std::unique_ptr<shell::TDocumentForm> CreateNew(shell::TfrmMain& main, const QString& commandId) override;
     std::unique_ptr<shell::TDocumentForm> OpenForm(shell::TfrmMain& main, const shell::TXmlDocument& xml,
-                                                   const std::string& fileName, int& kind) override;
+                                                   const std::string& fileName) override;
     // Without a document, panel 1 names the library (it stays through Close).
     void ClearDocumentStatus(shell::TfrmMain& main) override;
     // "Database"/"DataBase": the library's file name in the Waypoints folder. Anything

@@ -1,6 +1,7 @@
 #include "RoutePlanWidgets.h"
 
 #include "shell/core/Folders.h"
+#include "shell/ui/FormLayout.h"
 #include "shell/ui/ReportOutput.h"
 
 #include <QContextMenuEvent>
@@ -53,7 +54,7 @@ shell::TGridView* NewReadOnlyGrid(const char* name, QAbstractItemModel* model, Q
 
 QLineEdit* HeaderBox(const char* name, int maxLength, QWidget* parent)
 {
-    auto* edit = Compact(new QLineEdit(parent));
+    auto* edit = shell::Compact(new QLineEdit(parent), 8);
     edit->setObjectName(name);
     edit->setMaxLength(maxLength);
     return edit;
@@ -61,7 +62,7 @@ QLineEdit* HeaderBox(const char* name, int maxLength, QWidget* parent)
 
 QLineEdit* ShowBox(const char* name, QWidget* parent)
 {
-    auto* edit = Compact(new QLineEdit(parent));
+    auto* edit = shell::Compact(new QLineEdit(parent), 8);
     edit->setObjectName(name);
     edit->setReadOnly(true);
     QPalette p = edit->palette();

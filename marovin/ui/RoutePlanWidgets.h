@@ -4,6 +4,7 @@
 // of each tab (its buttons in groups, then the Exchange menu).
 
 #include "shell/core/Fields.h"
+#include "shell/ui/CoreText.h"
 #include "shell/ui/Grid.h"
 
 #include <QObject>
@@ -27,18 +28,7 @@ struct TReportSource;
 
 namespace marovin {
 
-inline QString Q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
-// One line high, like every edit box of the window.
-template <class W>
-W* Compact(W* w)
-{
-    w->setFixedHeight(w->fontMetrics().height() + 8);
-    return w;
-}
+using shell::Q;
 
 // The window's own copy of a table's fields: the grid shows every value read-only, the
 // computed ones on the same white as the rest (they are the route's results, not inputs

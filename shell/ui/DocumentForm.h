@@ -30,8 +30,8 @@ public:
     virtual void PreviewReport() {}
     virtual void PrintReport() {}
 
-    // Set while opening when the document shown is not what its file holds (a survey
-    // given another ship in place of one that cannot be read): the main window then
+    // Set while opening when the document shown is not what its file holds (a document
+    // given another data file in place of one that cannot be read): the main window then
     // shows it changed from the start, so that closing asks before the change is lost.
     bool ChangedWhenOpened() const { return changedWhenOpened_; }
     void SetChangedWhenOpened(bool changed) { changedWhenOpened_ = changed; }

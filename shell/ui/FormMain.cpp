@@ -1,5 +1,6 @@
 #include "FormMain.h"
 
+#include "CoreText.h"
 #include "FormAbout.h"
 #include "Platform.h"
 #include "ReportOutput.h"
@@ -33,6 +34,7 @@
 #include <QToolButton>
 
 #include <exception>
+#include <stdexcept>
 
 // Resources of a static library are registered by name from the global namespace.
 static void InitShellResources()
@@ -46,11 +48,6 @@ const char* const MakerWebSite = "https://www.orvanel-suite.org";
 const char* const MakerMail = "support@orvanel-suite.org";
 
 namespace {
-
-QString Q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 // The window of that size placed on its screen's work area (see PlaceMainWindow).
 TScreenRect PlaceOnScreen(const QWidget& window, QSize size)
@@ -145,8 +142,10 @@ TfrmMain::TfrmMain(const TProgramDescription& description, QWidget* parent)
     setMinimumSize(description_.MinWidth, description_.MinHeight);
     setWindowTitle(description_.Name);
     setWindowIcon(SvgIcon(description_.Icon));
-    if (description_.Driver)
-        driver_ = description_.Driver();
+    // Every program describes its driver; a window without one could open nothing.
+    if (!description_.Driver)
+        throw std::logic_error("program description without a driver");
+    driver_ = description_.Driver();
 
     // The client area: pnlMain on the application-workspace colour, with the document
     // form stacked in front of it while a document is open.
@@ -169,8 +168,7 @@ TfrmMain::TfrmMain(const TProgramDescription& description, QWidget* parent)
 
     // No document yet: the document commands are hidden and the document panels empty.
     ShowDocumentCommands(false);
-    if (driver_)
-        driver_->ClearDocumentStatus(*this);
+    driver_->ClearDocumentStatus(*this);
 
     // Command keys reach their commands from every field of this window (see eventFilter).
     qApp->installEventFilter(this);
@@ -327,7 +325,7 @@ void TfrmMain::Dispatch(const QString& id)
         ShowAbout();
     else if (id == cmd::Exit)
         close();
-    else if (driver_)
+    else
         driver_->ExecuteCommand(*this, id);
 }
 
@@ -417,7 +415,7 @@ QString TfrmMain::StatusText(int panel) const
 
 bool TfrmMain::event(QEvent* event)
 {
-    // Kelvara and Marovin show the hint of the command under the mouse in panel 0;
+    // A program that asks for it shows the hint of the command under the mouse in panel 0;
     // when the pointer leaves, the panel's own text returns.
     if (event->type() == QEvent::StatusTip) {
         if (description_.StatusShowsHints && !panels_.empty()) {
@@ -473,8 +471,7 @@ void TfrmMain::LoadSettings()
     TScreenRect placed = PlaceOnScreen(*this, {width, height});
     move(placed.Left, placed.Top);
     resize(placed.Width, placed.Height);
-    if (driver_)
-        driver_->LoadSettings(*this, ini);
+    driver_->LoadSettings(*this, ini);
 }
 
 void TfrmMain::SaveSettings()
@@ -487,8 +484,7 @@ void TfrmMain::SaveSettings()
     ini.WriteInteger("MainForm", "Left", frame.left());
     ini.WriteInteger("MainForm", "Height", height());
     ini.WriteInteger("MainForm", "Width", width());
-    if (driver_)
-        driver_->SaveSettings(*this, ini);
+    driver_->SaveSettings(*this, ini);
 }
 
 void TfrmMain::CentreOnWorkArea()
@@ -610,7 +606,6 @@ bool TfrmMain::CheckSave()
 // Frees the document form and returns to "no document" without asking anything.
 void TfrmMain::DropDocument()
 {
-    currentKind_ = 0;
     ShowDocumentCommands(false);
     clientStack_->setCurrentWidget(pnlMain);
     if (frmBase_) {
@@ -626,34 +621,21 @@ bool TfrmMain::CloseDocument()
     if (!CheckSave())
         return false;
     DropDocument();
-    if (driver_)
-        driver_->ClearDocumentStatus(*this);
+    driver_->ClearDocumentStatus(*this);
     SetDirty(false);
     SetFileName("");
     return true;
-}
-
-void TfrmMain::ShowFormMissing()
-{
-    Platform().MessageBox("", "This document form is not available in this version.",
-                          TMsgType::Information, TMsgButtons::OK);
 }
 
 void TfrmMain::NewDocument(const QString& commandId)
 {
     if (!CloseDocument())
         return;
-    if (!driver_) {
-        ShowFormMissing();
-        return;
-    }
-    int kind = 0;
-    std::unique_ptr<TDocumentForm> form = driver_->CreateNew(*this, commandId, kind);
+    std::unique_ptr<TDocumentForm> form = driver_->CreateNew(*this, commandId);
     if (!form)
         return;
     frmBase_ = form.release();
     connect(frmBase_, &TDocumentForm::Changed, this, [this] { SetDirty(true); });
-    currentKind_ = kind;
     ShowDocumentCommands(true);
     driver_->ShowDocumentStatus(*this);
     SetDirty(false);
@@ -694,14 +676,9 @@ void TfrmMain::LoadDocument(const std::string& fileName)
     xml.LoadFromFile(fileName);
     if (xml.IsEmpty())
         throw Error("Unable to load the file: " + fileName);
-    if (!driver_) {
-        ShowFormMissing();
-        return;
-    }
     driver_->ReadHeader(*this, xml, fileName);
 
     std::unique_ptr<TDocumentForm> form;
-    int kind = 0;
     std::string failure;
     // "Can't load file: " and the path, then on the next line why: the same error the
     // command-line programs print (the element and value that failed, a file of another
@@ -709,7 +686,7 @@ void TfrmMain::LoadDocument(const std::string& fileName)
     const std::string cantLoad = "Can't load file: " + fileName;
     auto withReason = [&](const std::string& reason) { return reason.empty() ? cantLoad : cantLoad + "\n\r" + reason; };
     try {
-        form = driver_->OpenForm(*this, xml, fileName, kind);
+        form = driver_->OpenForm(*this, xml, fileName);
         if (!form)
             return; // the driver has said why; no document is open
     } catch (const TOpenRefused& e) {
@@ -732,7 +709,6 @@ void TfrmMain::LoadDocument(const std::string& fileName)
     }
     frmBase_ = form.release();
     connect(frmBase_, &TDocumentForm::Changed, this, [this] { SetDirty(true); });
-    currentKind_ = kind;
     driver_->ShowDocumentStatus(*this);
     frmBase_->Execute(clientHost_);
 
@@ -741,13 +717,13 @@ void TfrmMain::LoadDocument(const std::string& fileName)
     // stops (a position that does not read): the error display reports the stop, and a
     // later Save goes back to this file, not to a new one.
     auto finish = [&] {
-        if (description_.CalculateShowsStatus)
+        if (description_.CalculateShowsProgress)
             SetStatusText(0, "Ready...");
         SetDirty(frmBase_->ChangedWhenOpened());
         SetFileName(fileName);
         documentStamp_ = stamp;
     };
-    if (description_.CalculateShowsStatus)
+    if (description_.CalculateShowsProgress)
         SetStatusText(0, "Calculating...");
     try {
         frmBase_->CalculateAll();
@@ -793,14 +769,13 @@ void TfrmMain::Calculate()
 {
     if (!frmBase_)
         return;
-    if (!description_.CalculateShowsStatus) {
-        frmBase_->CalculateAll(); // Kelvara's form marks itself changed when it calculates
-        return;
-    }
-    SetStatusText(0, "Calculating...");
+    if (description_.CalculateShowsProgress)
+        SetStatusText(0, "Calculating...");
     frmBase_->CalculateAll();
-    SetStatusText(0, "Ready...");
-    SetDirty(true);
+    if (description_.CalculateShowsProgress)
+        SetStatusText(0, "Ready...");
+    if (description_.CalculateMarksChanged)
+        SetDirty(true);
 }
 
 void TfrmMain::HelpContents()

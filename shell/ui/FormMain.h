@@ -37,8 +37,8 @@ class TIniFile;
 class TXmlDocument;
 class TfrmMain;
 
-// Command identifiers the main window handles itself; a program's own commands (Kelvara's
-// ship manager and properties) go to its driver.
+// Command identifiers the main window handles itself; a program's own commands go to its
+// driver.
 namespace cmd {
 inline const QString Open = "Open";
 inline const QString Close = "Close";
@@ -88,8 +88,8 @@ struct TStatusPanel {
 };
 
 // A driver's Open refuses the file with a message of its own (shown in the error box in
-// place of "Can't load file: "), such as Kelvara's "Can't find file: " for a ship file
-// that is gone.
+// place of "Can't load file: "), such as "Can't find file: " for a file the document
+// needs beside it that is gone.
 class TOpenRefused : public Error {
 public:
     using Error::Error;
@@ -102,10 +102,8 @@ public:
     virtual ~TProgramDriver() = default;
 
     // New: builds and sets up the form for the "New" command chosen (a program may first
-    // show its own dialog). kind receives the document kind (Tessaly's method, Kelvara's
-    // survey state). nullptr when the user cancelled or nothing can be created.
-    virtual std::unique_ptr<TDocumentForm> CreateNew(TfrmMain& main, const QString& commandId,
-                                                     int& kind) = 0;
+    // show its own dialog). nullptr when the user cancelled or nothing can be created.
+    virtual std::unique_ptr<TDocumentForm> CreateNew(TfrmMain& main, const QString& commandId) = 0;
 
     // Open, after the file was read as XML with a root element (xml): the header values
     // the program reads before it decides on a form. Errors thrown here reach the
@@ -118,7 +116,7 @@ public:
     // load file: " is shown, or the TOpenRefused text); nullptr when the driver has told
     // the user itself why no form shows. CalculateAll is left to the main window.
     virtual std::unique_ptr<TDocumentForm> OpenForm(TfrmMain& main, const TXmlDocument& xml,
-                                                    const std::string& fileName, int& kind) = 0;
+                                                    const std::string& fileName) = 0;
 
     // Status panels of an open document (after New and Open) and of no document (at
     // start, after Close and after a failed Open).
@@ -148,16 +146,17 @@ struct TProgramDescription {
 
     std::vector<TCommand> Commands;
     QStringList CommandBar;       // ids in bar order; "|" is a separator
-    std::vector<TMenuDescription> Menus; // Kelvara's menu bar; empty for the others
+    std::vector<TMenuDescription> Menus; // a menu bar; empty for a program with none
     bool HintShowsShortcut = false;   // "Open (Ctrl+O)"
     bool StatusShowsHints = false;    // panel 0 follows the hint under the mouse
-    bool CalculateShowsStatus = true; // "Calculating..." around Calculate, then changed
+    bool CalculateShowsProgress = true; // "Calculating..." and "Ready..." in panel 0 around a calculation
+    bool CalculateMarksChanged = true;  // Calculate marks the document changed (else the form decides)
     std::vector<TStatusPanel> Panels;
 
     // Help file beside the program; its absence greys the help command.
     std::string HelpFile = HelpFileBesideProgram();
 
-    // The program's driver; without one, New and Open say the form is missing.
+    // The program's driver (required).
     std::function<std::unique_ptr<TProgramDriver>()> Driver;
 };
 
@@ -167,7 +166,7 @@ struct TProgramDescription {
 // True when the save may go on: the file is as it was, is gone, or the answer is Yes.
 bool MayOverwrite(const std::string& fileName, const TFileStamp& known);
 
-// The maker's addresses, opened by the About box and Kelvara's web command.
+// The maker's addresses, opened by the About box and a program's web command.
 extern const char* const MakerWebSite;
 extern const char* const MakerMail;
 
@@ -186,10 +185,6 @@ public:
     bool IsDirty() const { return isDirty_; }
     const std::string& CurrentFileName() const { return currentFileName_; }
     TDocumentForm* frmBase() const { return frmBase_; }
-    // Kind of the open document: Tessaly's CurrentMethod (1 advanced, 2 alternative),
-    // Kelvara's CurrentState, Marovin's IsDocumentOpen as 1; 0 without a document.
-    int CurrentKind() const { return currentKind_; }
-
     // Runs a command by id exactly as its button or menu item does.
     void ExecuteCommand(const QString& id);
     // Opens a document as the Open command does once its dialog has named the file (a
@@ -237,7 +232,6 @@ private:
     void AddToCommandBar(QAction* a, QAction* before);
     void UpdateSeparators();
     std::string UntitledName() const;
-    void ShowFormMissing();
     bool IsCommandKey(const QKeyEvent& key) const;
 
     TProgramDescription description_;
@@ -245,7 +239,6 @@ private:
     TFolders folders_;
 
     TDocumentForm* frmBase_ = nullptr;
-    int currentKind_ = 0;
     bool isDirty_ = false;
     std::string currentFileName_;
     TFileStamp documentStamp_; // the document's file as it was read or last written here

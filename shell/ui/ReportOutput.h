@@ -13,7 +13,7 @@ namespace shell {
 struct TPreparedReport;
 
 struct TReportOptions {
-    bool QuickExport = true; // the preview's quick-export button (not on Marovin's route report)
+    bool QuickExport = true; // the preview's quick-export button (a program may leave it out)
 };
 
 // The modal preview window (print, export, zoom, page setup, navigation), at zoom 1.0.

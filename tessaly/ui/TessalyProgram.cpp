@@ -13,21 +13,16 @@ namespace cmd = shell::cmd;
 using shell::Command;
 using shell::NewEntry;
 
-constexpr int MethodAdvanced = 1;
-constexpr int MethodAlternative = 2;
 
 class TTessalyDriver : public shell::TProgramDriver {
 public:
-    std::unique_ptr<shell::TDocumentForm> CreateNew(shell::TfrmMain& main, const QString& commandId,
-                                                    int& kind) override
+    std::unique_ptr<shell::TDocumentForm> CreateNew(shell::TfrmMain& main, const QString& commandId) override
     {
         std::unique_ptr<TfrmLashing> form;
         if (commandId == "NewAdvanced") {
             form = std::make_unique<TfrmAdvanced>(main.Folders(), &main);
-            kind = MethodAdvanced;
         } else if (commandId == "NewAlternative") {
             form = std::make_unique<TfrmAlternative>(main.Folders(), &main);
-            kind = MethodAlternative;
         } else {
             return nullptr;
         }
@@ -37,15 +32,13 @@ public:
 
     // The document is opened by the same function as tessaly-cli's; the form then shows it.
     std::unique_ptr<shell::TDocumentForm> OpenForm(shell::TfrmMain& main, const shell::TXmlDocument& xml,
-                                                   const std::string&, int& kind) override
+                                                   const std::string&) override
     {
         std::unique_ptr<TLashingDocument> doc = OpenLashingDocument(xml);
         if (doc->CalcMethod() == TCalcMethod::Advanced) {
-            kind = MethodAdvanced;
             return std::make_unique<TfrmAdvanced>(
                 main.Folders(), &main, std::unique_ptr<TAdvancedDocument>(static_cast<TAdvancedDocument*>(doc.release())));
         }
-        kind = MethodAlternative;
         return std::make_unique<TfrmAlternative>(
             main.Folders(), &main,
             std::unique_ptr<TAlternativeDocument>(static_cast<TAlternativeDocument*>(doc.release())));
@@ -53,8 +46,9 @@ public:
 
     void ShowDocumentStatus(shell::TfrmMain& main) override
     {
-        main.SetStatusText(1, main.CurrentKind() == MethodAdvanced ? "Tessaly (Advanced Method)"
-                                                                   : "Tessaly (Alternative Method)");
+        const bool advanced =
+            static_cast<TfrmLashing*>(main.frmBase())->Document().CalcMethod() == TCalcMethod::Advanced;
+        main.SetStatusText(1, advanced ? "Tessaly (Advanced Method)" : "Tessaly (Alternative Method)");
     }
 
     void ClearDocumentStatus(shell::TfrmMain& main) override
@@ -97,7 +91,6 @@ shell::TProgramDescription Description()
                     cmd::About, "|", cmd::Exit};
     d.HintShowsShortcut = false;
     d.StatusShowsHints = false;
-    d.CalculateShowsStatus = true;
     d.Panels = {{500, 300, Qt::AlignLeft | Qt::AlignVCenter, "Ready..."},
                 {100, 0, Qt::AlignLeft | Qt::AlignVCenter, ""}};
     d.Driver = [] { return std::make_unique<TTessalyDriver>(); };

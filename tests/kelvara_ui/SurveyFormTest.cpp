@@ -140,7 +140,6 @@ TEST_F(SurveyFormTest, EachKindOpensSavesAndReopensAsTheCommandLineDoes)
         TfrmBase* form = Form();
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->Survey().MState, state);
-        EXPECT_EQ(main->CurrentKind(), static_cast<int>(state));
         EXPECT_EQ(Caption(), QString("Kelvara - %1.kvx").arg(KindName(state)));
         EXPECT_EQ(main->StatusText(1), kinds[static_cast<int>(state)]);
         EXPECT_EQ(main->StatusText(2), "Loading");

@@ -104,20 +104,17 @@ public:
 
 class TTestDriver : public TProgramDriver {
 public:
-    std::unique_ptr<TDocumentForm> CreateNew(TfrmMain& main, const QString&, int& kind) override
+    std::unique_ptr<TDocumentForm> CreateNew(TfrmMain& main, const QString&) override
     {
-        kind = 1;
         return std::make_unique<TTestForm>(&main);
     }
-    std::unique_ptr<TDocumentForm> OpenForm(TfrmMain& main, const TXmlDocument& xml, const std::string& fileName,
-                                            int& kind) override
+    std::unique_ptr<TDocumentForm> OpenForm(TfrmMain& main, const TXmlDocument& xml, const std::string& fileName) override
     {
         TXmlNode n = xml.Root().FindNode("Contents");
         if (!n || n.ValueAsString() != "Test")
             throw Error("Not a test document");
         auto form = std::make_unique<TTestForm>(&main);
         form->OpenVoyage(fileName);
-        kind = 1;
         return form;
     }
     void ShowDocumentStatus(TfrmMain& main) override { main.SetStatusText(1, "Test document"); }

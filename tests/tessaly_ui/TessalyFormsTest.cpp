@@ -83,7 +83,6 @@ TEST_F(TessalyFormsTest, NewAdvancedDocument)
 {
     main->ExecuteCommand("NewAdvanced");
     ASSERT_NE(dynamic_cast<TfrmAdvanced*>(main->frmBase()), nullptr);
-    EXPECT_EQ(main->CurrentKind(), 1);
     EXPECT_EQ(Caption(), "Tessaly - Untitled.tyx");
     EXPECT_EQ(main->StatusText(1), "Tessaly (Advanced Method)");
     QAbstractItemModelTester tester(Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
