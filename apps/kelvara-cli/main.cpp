@@ -50,10 +50,7 @@ void ShowMessage(kelvara::TMessageType type, const std::string& text)
 
 std::string DataFolder()
 {
-    shell::TFolders folders = shell::PrepareFolders(kelvara::FolderSet(), [] {
-        return shell::GetSpecialFolderPath(shell::CSIDL_PERSONAL);
-    });
-    return kelvara::DataFolder(folders);
+    return kelvara::DataFolder(shell::SuiteFolders(kelvara::FolderSet()));
 }
 
 // The program's Open: header, kind, ship file, OpenVoyage, InitOpen, then the calculation
@@ -123,9 +120,7 @@ int RunReport(const TArgs& args, shell::TReportCliFormat format)
     std::unique_ptr<kelvara::TSurvey> survey = OpenSurvey(args[0]);
     if (!survey)
         return ExitFailure;
-    shell::TFolders folders = shell::PrepareFolders(kelvara::FolderSet(), [] {
-        return shell::GetSpecialFolderPath(shell::CSIDL_PERSONAL);
-    });
+    const shell::TFolders folders = shell::SuiteFolders(kelvara::FolderSet());
     return shell::RunReportCommand(kelvara::SurveyReportSource(*survey, folders.TemplatesFolder), args[1], format);
 }
 

@@ -58,8 +58,7 @@ using shell::cli::TCommand;
 // Only commands that need the Templates or Waypoints folder ask for them.
 [[maybe_unused]] const shell::TFolders& SuiteFolders()
 {
-    static const shell::TFolders folders = shell::PrepareFolders(
-        marovin::FolderSet(), [] { return shell::GetSpecialFolderPath(shell::CSIDL_PERSONAL); });
+    static const shell::TFolders folders = shell::SuiteFolders(marovin::FolderSet());
     return folders;
 }
 

@@ -116,8 +116,7 @@ int RunReport(const TArgs& args, shell::TReportCliFormat format)
     std::unique_ptr<tessaly::TLashingDocument> d = OpenDocument(args[0]);
     if (!d)
         return ExitFailure;
-    const shell::TFolders folders = shell::PrepareFolders(
-        tessaly::FolderSet(), [] { return shell::GetSpecialFolderPath(shell::CSIDL_PERSONAL); });
+    const shell::TFolders folders = shell::SuiteFolders(tessaly::FolderSet());
     return shell::RunReportCommand(tessaly::LashingReportSource(*d, folders.TemplatesFolder), args[1], format);
 }
 

@@ -43,4 +43,9 @@ std::string GetSpecialFolderPath(int folder)
     return QDir::toNativeSeparators(QDir::tempPath()).toStdString();
 }
 
+TFolders SuiteFolders(const TFolderSet& set)
+{
+    return PrepareFolders(set, [] { return GetSpecialFolderPath(CSIDL_PERSONAL); });
+}
+
 } // namespace shell

@@ -1,6 +1,8 @@
 #pragma once
 // Special folders of the user, found the way the desktop publishes them.
 
+#include "shell/core/Folders.h"
+
 #include <string>
 
 namespace shell {
@@ -12,5 +14,9 @@ constexpr int CSIDL_APPDATA = 26;  // the per-user application data folder
 // The documents folder is the XDG documents folder (XDG_DOCUMENTS_DIR / user-dirs,
 // else $HOME/Documents); when it cannot be had, the application data folder is used.
 std::string GetSpecialFolderPath(int folder);
+
+// The suite's folders of a program below the user's documents folder, created when
+// missing: the same for the program's window and its command-line companion.
+TFolders SuiteFolders(const TFolderSet& set);
 
 } // namespace shell

@@ -457,8 +457,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmMain::PrepareFolders()
 {
-    folders_ = shell::PrepareFolders({description_.Name.toStdString(), description_.OwnFolders},
-                                     [] { return GetSpecialFolderPath(CSIDL_PERSONAL); });
+    folders_ = SuiteFolders({description_.Name.toStdString(), description_.OwnFolders});
 }
 
 void TfrmMain::LoadSettings()
