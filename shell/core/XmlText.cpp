@@ -247,6 +247,21 @@ std::optional<bool> ReadsBack(double a, uint64_t digits, int point, int count)
 
 } // namespace
 
+namespace {
+
+// The fewest of `count` digits, no fewer than six, that give the same number: 15 digits
+// that do not read back as the value are written as the double they do read back as would
+// be (the shortest text of a double is its 15 digits without their trailing zeros).
+void DropTrailingZeros(uint64_t& digits, int& count)
+{
+    while (count > 6 && digits % 10 == 0) {
+        digits /= 10;
+        --count;
+    }
+}
+
+} // namespace
+
 size_t FloatToXmlChars(double value, char* out)
 {
     if (!std::isfinite(value))
@@ -267,11 +282,11 @@ size_t FloatToXmlChars(double value, char* out)
     uint64_t digits = 0;
     if (FifteenDigitsQuickly(a, point, digits)) {
         if (const std::optional<bool> back = ReadsBack(a, digits, point, 15)) {
+            // Where the 15 digits do not read back as the value, they are still written
+            // without their trailing zeros: the text is then the one the double they read
+            // back as is written with, so a file saved again keeps its bytes.
             int count = 15;
-            while (*back && count > 6 && digits % 10 == 0) {
-                digits /= 10;
-                --count;
-            }
+            DropTrailingZeros(digits, count);
             return LayOut(negative, digits, point, count, out);
         }
     }
@@ -301,7 +316,9 @@ size_t FloatToXmlChars(double value, char* out)
                 digits /= 10;
                 ++point;
             }
-            return LayOut(negative, digits, point, 15, out);
+            int fifteen = 15;
+            DropTrailingZeros(digits, fifteen);
+            return LayOut(negative, digits, point, fifteen, out);
         }
         end = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific, 14).ptr;
         ScientificDigits(text, end, digits, count, point);
@@ -312,7 +329,9 @@ size_t FloatToXmlChars(double value, char* out)
             if (std::from_chars(text, end, back).ec != std::errc())
                 --digits;
         }
-        return LayOut(negative, digits, point, 15, out);
+        int fifteen = 15;
+        DropTrailingZeros(digits, fifteen);
+        return LayOut(negative, digits, point, fifteen, out);
     }
     while (count < 6) { // cannot happen where six digits did not read back; kept safe
         digits *= 10;

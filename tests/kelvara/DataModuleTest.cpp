@@ -50,6 +50,10 @@ TEST(DataModule, SaveIsByteExact)
         {"HandEditedShip.xml", "HandEditedShip.expected.xml"}, // sorted, renumbered, every leaf
         // A name whose text looks like a character reference ("&#1;") is saved as text.
         {"ShipNameLiteralReference.xml", "ShipNameLiteralReference.xml"},
+        // A value no text of 15 digits holds is saved as the value its 15 digits read back
+        // as, and a second save keeps the bytes of the first.
+        {"ShipHugeTableDensity.xml", "ShipHugeTableDensity.expected.xml"},
+        {"ShipHugeTableDensity.expected.xml", "ShipHugeTableDensity.expected.xml"},
     };
     for (const Case& c : cases) {
         TDM dm;

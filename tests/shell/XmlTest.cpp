@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -92,9 +94,28 @@ TEST(XmlFloatText, KeepsTheDigitsThatReadBack)
         {1.0 / 3, ".333333333333333"}, {100000000000000.5, "100000000000000"},
         {100000000000001.5, "100000000000002"}, {9007199254740993.0, "9007199254740990"},
         {std::numeric_limits<double>::max(), "1.79769313486231E308"},
+        // ... without the zeros the 15 end in, as the value they read back as is written
+        {6.6666666660000014e33, "6.666666666E33"}, {1.0000000000000002, "1"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FloatToXmlText(c.value), c.text) << "value " << c.value;
+}
+
+// Whatever the value, the text it is saved with is saved with again once read: a file
+// saved a second time keeps its bytes.
+TEST(XmlFloatText, SavingWhatWasReadKeepsTheText)
+{
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < 200000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const double value = std::bit_cast<double>(state);
+        if (!std::isfinite(value))
+            continue;
+        const std::string text = FloatToXmlText(value);
+        ASSERT_EQ(FloatToXmlText(XmlTextToFloat(text)), text) << text;
+    }
 }
 
 // Positions imported with seven decimals read back as the same double; positions typed in
