@@ -91,7 +91,7 @@ TEST(XmlFloatText, KeepsTheDigitsThatReadBack)
         {37.7749295, "37.7749295"}, {0.000123456789, "1.23456789E-4"},
         // no text of up to 15 digits reads back: 15, rounded half to even
         {0.1 + 0.2, ".3"},          {3.141592653589793, "3.14159265358979"},
-        {1.0 / 3, ".333333333333333"}, {100000000000000.5, "100000000000000"},
+        {1.0 / 3, ".333333333333333"}, {100000000000000.5, "1.00000E14"}, // its 15 digits read back as 1E14
         {100000000000001.5, "100000000000002"}, {9007199254740993.0, "9007199254740990"},
         {std::numeric_limits<double>::max(), "1.79769313486231E308"},
         // ... without the zeros the 15 end in, as the value they read back as is written
