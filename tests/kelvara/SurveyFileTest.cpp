@@ -215,8 +215,9 @@ TEST(SurveyFile, BrokenFilesCannotBeOpened)
                 EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << c.file << ": " << e.what();
             else
                 EXPECT_EQ(e.what(), c.message) << c.file;
-            if (reasons.count(c.file))
+            if (reasons.count(c.file)) {
                 EXPECT_EQ(e.Reason(), reasons.at(c.file)) << c.file;
+            }
         }
     }
 }
