@@ -403,6 +403,33 @@ std::optional<double> PlainDecimal(std::string_view t)
     return negative ? -value : value;
 }
 
+// The same for a terminated text.
+std::optional<double> PlainDecimal(const char* p)
+{
+    bool negative = false;
+    if (*p == '-' || *p == '+') {
+        negative = *p == '-';
+        ++p;
+    }
+    const char* const first = p;
+    uint64_t digits = 0; // wraps past 19 digits, but those are refused below
+    while (IsDigit(*p))
+        digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+    size_t count = static_cast<size_t>(p - first);
+    size_t fraction = 0;
+    if (*p == '.') {
+        const char* const point = ++p;
+        while (IsDigit(*p))
+            digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+        fraction = static_cast<size_t>(p - point);
+        count += fraction;
+    }
+    if (*p != '\0' || count == 0 || count > 15)
+        return std::nullopt;
+    const double value = static_cast<double>(digits) / kPowersOfTen[fraction];
+    return negative ? -value : value;
+}
+
 int HexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -485,6 +512,26 @@ double XmlTextToFloat(std::string_view text)
     if (!std::isfinite(result))
         throw Error(message);
     return negative ? -result : result;
+}
+
+double XmlTextToFloat(const char* text)
+{
+    if (const std::optional<double> plain = PlainDecimal(text))
+        return *plain;
+    return XmlTextToFloat(std::string_view(text));
+}
+
+int XmlTextToInteger(const char* text)
+{
+    // A sign and up to nine decimal digits, as in the reader below.
+    const char* p = text + (*text == '-' || *text == '+');
+    int value = 0;
+    const char* const first = p;
+    while (IsDigit(*p) && p - first < 9)
+        value = value * 10 + (*p++ - '0');
+    if (*p == '\0' && p != first)
+        return *text == '-' ? -value : value;
+    return XmlTextToInteger(std::string_view(text));
 }
 
 int XmlTextToInteger(std::string_view text)
@@ -680,7 +727,24 @@ __attribute__((target("avx2"))) size_t SkipPlainAvx2(const unsigned char* p, siz
         const __m256i reference =
             _mm256_and_si256(referencesToo, _mm256_or_si256(_mm256_cmpeq_epi8(v, ampersand), markupStart));
         const __m256i look = _mm256_or_si256(_mm256_andnot_si256(allowed, low), reference);
-        const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(look));
+        unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(look));
+        if (mask != 0 && references && n - i >= 37 &&
+            (mask & static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, ampersand))))) {
+            // "&amp;", "&lt;" and "&gt;", the references our own files hold, are judged
+            // here without leaving the loop; any other "&" is the caller's.
+            const __m256i at2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 2));
+            const __m256i at3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 3));
+            const __m256i at4 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 4));
+            const __m256i semicolon = _mm256_set1_epi8(';');
+            const __m256i amp = _mm256_and_si256(
+                _mm256_and_si256(_mm256_cmpeq_epi8(next, _mm256_set1_epi8('a')), _mm256_cmpeq_epi8(at2, _mm256_set1_epi8('m'))),
+                _mm256_and_si256(_mm256_cmpeq_epi8(at3, _mm256_set1_epi8('p')), _mm256_cmpeq_epi8(at4, semicolon)));
+            const __m256i ltGt = _mm256_and_si256(
+                _mm256_or_si256(_mm256_cmpeq_epi8(next, _mm256_set1_epi8('l')), _mm256_cmpeq_epi8(next, _mm256_set1_epi8('g'))),
+                _mm256_and_si256(_mm256_cmpeq_epi8(at2, _mm256_set1_epi8('t')), _mm256_cmpeq_epi8(at3, semicolon)));
+            const __m256i known = _mm256_and_si256(_mm256_cmpeq_epi8(v, ampersand), _mm256_or_si256(amp, ltGt));
+            mask &= ~static_cast<unsigned>(_mm256_movemask_epi8(known));
+        }
         if (mask != 0)
             return i + static_cast<size_t>(std::countr_zero(mask));
         i += 32;
@@ -771,70 +835,35 @@ std::optional<TXmlCharFault> CheckReference(std::string_view bytes, size_t start
     return std::nullopt;
 }
 
-// Where an "&" is an ordinary character: inside a comment, a CDATA section, a processing
-// instruction or the document type declaration. Asked for places in increasing order, it
-// passes over the text once in all.
-class TLiteralSections {
-public:
-    explicit TLiteralSections(std::string_view bytes) : bytes_(bytes) {}
-
-    bool Holds(size_t offset)
-    {
-        if (offset < end_)
-            return true; // the section found last
-        while (scanned_ < offset) {
-            const void* found = std::memchr(bytes_.data() + scanned_, '<', offset - scanned_);
-            if (!found) {
-                scanned_ = offset;
-                break;
-            }
-            const size_t at = static_cast<size_t>(static_cast<const char*>(found) - bytes_.data());
-            const size_t end = SectionEnd(at);
-            if (end == std::string_view::npos) {
-                scanned_ = at + 1;
-                continue;
-            }
-            scanned_ = end_ = end;
-            if (offset < end)
-                return true;
-        }
-        return false;
+// The end of the section starting at the "<" at `at` (the end of the text when it is
+// never closed): a comment, CDATA section, processing instruction or the document type
+// declaration, where an "&" is an ordinary character. npos when no section starts there.
+size_t LiteralSectionEnd(std::string_view bytes, size_t at)
+{
+    const std::string_view rest = bytes.substr(at);
+    auto past = [&](std::string_view closing, size_t from) {
+        const size_t found = bytes.find(closing, at + from);
+        return found == std::string_view::npos ? bytes.size() : found + closing.size();
+    };
+    if (rest.starts_with("<!--"))
+        return past("-->", 4);
+    if (rest.starts_with("<![CDATA["))
+        return past("]]>", 9);
+    if (rest.starts_with("<?"))
+        return past("?>", 2);
+    if (rest.starts_with("<!")) {
+        // A document type declaration; its internal subset ends in "]" and ">".
+        const size_t close = bytes.find_first_of("[>", at + 2);
+        if (close == std::string_view::npos)
+            return bytes.size();
+        if (bytes[close] == '>')
+            return close + 1;
+        const size_t bracket = bytes.find(']', close);
+        const size_t gt = bracket == std::string_view::npos ? bracket : bytes.find('>', bracket);
+        return gt == std::string_view::npos ? bytes.size() : gt + 1;
     }
-
-private:
-    // The end of the section starting at the "<" at `at` (the end of the text when it is
-    // never closed); npos when no section starts there.
-    size_t SectionEnd(size_t at) const
-    {
-        const std::string_view rest = bytes_.substr(at);
-        auto past = [&](std::string_view closing, size_t from) {
-            const size_t found = bytes_.find(closing, at + from);
-            return found == std::string_view::npos ? bytes_.size() : found + closing.size();
-        };
-        if (rest.starts_with("<!--"))
-            return past("-->", 4);
-        if (rest.starts_with("<![CDATA["))
-            return past("]]>", 9);
-        if (rest.starts_with("<?"))
-            return past("?>", 2);
-        if (rest.starts_with("<!")) {
-            // A document type declaration; its internal subset ends in "]" and ">".
-            const size_t close = bytes_.find_first_of("[>", at + 2);
-            if (close == std::string_view::npos)
-                return bytes_.size();
-            if (bytes_[close] == '>')
-                return close + 1;
-            const size_t bracket = bytes_.find(']', close);
-            const size_t gt = bracket == std::string_view::npos ? bracket : bytes_.find('>', bracket);
-            return gt == std::string_view::npos ? bytes_.size() : gt + 1;
-        }
-        return std::string_view::npos;
-    }
-
-    std::string_view bytes_;
-    size_t scanned_ = 0;
-    size_t end_ = 0;
-};
+    return std::string_view::npos;
+}
 
 } // namespace
 
@@ -842,7 +871,9 @@ std::optional<TXmlCharFault> FindXmlCharFault(std::string_view bytes, TXmlText t
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
-    TLiteralSections literal(bytes);
+    // In markup the scan stops at every "<?" and "<!", so it meets each section where an
+    // "&" is literal before any "&" inside it; `literalEnd` is the end of the last one met.
+    size_t literalEnd = 0;
     size_t i = 0;
     while (true) {
         i = SkipPlain(p, i, n, text == TXmlText::Markup);
@@ -850,6 +881,9 @@ std::optional<TXmlCharFault> FindXmlCharFault(std::string_view bytes, TXmlText t
             break;
         const unsigned char b = p[i];
         if (b == '<') { // "<?" or "<!" in markup
+            if (i >= literalEnd)
+                if (const size_t end = LiteralSectionEnd(bytes, i); end != std::string_view::npos)
+                    literalEnd = end;
             const std::string_view rest = bytes.substr(i);
             const bool declaration = i == bytes.find_first_not_of(" \t\r\n\xEF\xBB\xBF") && rest.starts_with("<?xml");
             if (sections && ((rest.starts_with("<?") && !declaration) || rest.starts_with("<![CDATA[")))
@@ -858,7 +892,7 @@ std::optional<TXmlCharFault> FindXmlCharFault(std::string_view bytes, TXmlText t
             continue;
         }
         if (b == '&') {
-            if (text == TXmlText::Value || literal.Holds(i)) {
+            if (text == TXmlText::Value || i < literalEnd) {
                 ++i;
                 continue;
             }

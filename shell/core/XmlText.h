@@ -21,6 +21,9 @@ size_t FloatToXmlChars(double value, char* out);
 // Text readers with the layer's rules and error texts.
 double XmlTextToFloat(std::string_view text);  // "," read as "."; "Cannot convert value to float"
 int XmlTextToInteger(std::string_view text);   // "$"/"0x" hex; "'%s' is not a valid integer value"
+// The same for a terminated text, read without measuring it first (a document's values).
+double XmlTextToFloat(const char* text);
+int XmlTextToInteger(const char* text);
 bool XmlTextToBool(std::string_view text);     // first character; "Cannot convert value to bool"
 
 // The first place where the bytes are not a text an XML 1.0 document in UTF-8 may hold:
