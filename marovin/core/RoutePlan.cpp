@@ -346,11 +346,11 @@ void ReadLibraryRow(const shell::TXmlNode::TRecords& records, size_t row, TLibra
     for (size_t k = 0; k < names.size(); ++k)
         if (!records.Has(row, k))
             ThrowMissing(std::string(names[k]).c_str());
-    r.WpId = records.Field(row, 0).ValueAsInteger();
-    r.WpName = CutView(records.Field(row, 1).ValueView(), kWpNameSize);
-    r.Latitude = records.Field(row, 2).ValueAsFloat();
-    r.Longitude = records.Field(row, 3).ValueAsFloat();
-    r.Description = CutView(records.Field(row, 4).ValueView(), kLibraryDescriptionSize);
+    r.WpId = records.Integer(row, 0);
+    r.WpName = CutView(records.Text(row, 1), kWpNameSize);
+    r.Latitude = records.Float(row, 2);
+    r.Longitude = records.Float(row, 3);
+    r.Description = CutView(records.Text(row, 4), kLibraryDescriptionSize);
 }
 
 } // namespace
@@ -362,6 +362,7 @@ void TRoutePlan::ReplaceLibrary(const shell::TXmlDocument& doc)
     // fields: the first direct child of each name, read as each record is found. The
     // whole file is read before the table changes, so a failure leaves it as it was.
     std::vector<TLibraryRow> rows;
+    rows.reserve(tblLibrary.size()); // a library opened again is mostly of the size it had
     root.VisitRecords("Waypoints", LibraryWaypointElements(), [&](const shell::TXmlNode::TRecords& records, size_t row) {
         ReadLibraryRow(records, row, rows.emplace_back());
     });

@@ -26,21 +26,18 @@ namespace {
 // so no type test is needed.
 inline bool NameIs(const char* a, std::string_view name)
 {
-    // Measured and compared by the library's vector code, whose branches do not depend on
-    // where the bytes differ; names of another length (most) are told apart at once, and
-    // names are nearly always written as the program spells them.
-    const size_t n = std::strlen(a);
-    if (n != name.size() || n == 0)
+    // One pass over the expected name, inlined: names nearly always match as the program
+    // spells them, or differ in their first bytes or length. The terminator of a shorter
+    // `a` differs from every byte of a name, so `a` is never read past its end.
+    if (name.empty())
         return false;
-    if (std::memcmp(a, name.data(), n) == 0)
-        return true;
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < name.size(); ++i) {
         const char x = a[i];
         const char c = name[i];
         if (x != c && (((x | 0x20) != (c | 0x20)) || ((c | 0x20) < 'a') || ((c | 0x20) > 'z')))
             return false;
     }
-    return true;
+    return a[name.size()] == '\0';
 }
 
 using xml_tree::Exists;
@@ -408,11 +405,13 @@ void TXmlNode::WalkRecords(std::string_view name, std::span<const std::string_vi
             (*visit)(records, visited++);
         records.first_ = visited;
         records.nodes_.clear();
+        records.texts_.clear();
         records.found_.clear();
     };
     pugi::xml_node n = Exists(node_) ? node_.first_child() : pugi::xml_node();
     while (Exists(n)) {
         size_t row = kNone;
+        size_t fieldSlot = kNone; // where `n` went as a field of its parent
         const char* nodeName = n.name();
         if (*nodeName) { // text has no name
             bool mayBeRecord = true;
@@ -425,7 +424,8 @@ void TXmlNode::WalkRecords(std::string_view name, std::span<const std::string_vi
                             break;
                 if (k < fields.size()) {
                     found |= uint64_t{1} << k;
-                    records.nodes_[(parentRow - records.first_) * width + 1 + k] = n;
+                    fieldSlot = (parentRow - records.first_) * width + 1 + k;
+                    records.nodes_[fieldSlot] = n;
                     mayBeRecord = (fieldsThatAreRecords >> k) & 1;
                     expected = k + 1;
                 }
@@ -435,6 +435,7 @@ void TXmlNode::WalkRecords(std::string_view name, std::span<const std::string_vi
                 records.found_.push_back(0);
                 records.nodes_.push_back(n);
                 records.nodes_.resize(records.nodes_.size() + fields.size());
+                records.texts_.resize(records.nodes_.size());
             }
         }
         if (const pugi::xml_node child = n.first_child(); Exists(child)) {
@@ -444,6 +445,9 @@ void TXmlNode::WalkRecords(std::string_view name, std::span<const std::string_vi
             n = child;
             continue;
         }
+        // An element without children holds its text itself (see kParseOptions).
+        if (fieldSlot != kNone)
+            records.texts_[fieldSlot] = n.value();
         if (row != kNone)
             complete(row);
         // Climb until a sibling is found, completing each record left; the walk ends back
@@ -464,6 +468,37 @@ void TXmlNode::WalkRecords(std::string_view name, std::span<const std::string_vi
             rows.pop_back();
         }
     }
+}
+
+std::string_view TXmlNode::TRecords::Text(size_t row, size_t field) const
+{
+    if (const char* text = texts_[Slot(row, field)])
+        return TrimView(text);
+    return Field(row, field).ValueView();
+}
+
+double TXmlNode::TRecords::Float(size_t row, size_t field) const
+{
+    if (const char* text = texts_[Slot(row, field)]) {
+        try {
+            return XmlTextToFloat(text);
+        } catch (const Error&) {
+            // said below, naming the element
+        }
+    }
+    return Field(row, field).ValueAsFloat();
+}
+
+int TXmlNode::TRecords::Integer(size_t row, size_t field) const
+{
+    if (const char* text = texts_[Slot(row, field)]) {
+        try {
+            return XmlTextToInteger(text);
+        } catch (const Error&) {
+            // said below, naming the element
+        }
+    }
+    return Field(row, field).ValueAsInteger();
 }
 
 std::vector<TXmlNode> TXmlNode::Children() const

@@ -128,20 +128,27 @@ class TXmlNode::TRecords {
 public:
     size_t size() const { return first_ + found_.size(); }
     TXmlNode Record(size_t row) const { return TXmlNode(nodes_[(row - first_) * (fieldCount_ + 1)]); }
-    TXmlNode Field(size_t row, size_t field) const
-    {
-        return TXmlNode(nodes_[(row - first_) * (fieldCount_ + 1) + 1 + field]);
-    }
+    TXmlNode Field(size_t row, size_t field) const { return TXmlNode(nodes_[Slot(row, field)]); }
     // Whether the record has that field (the same as testing Field, without a call into
     // the tree).
     bool Has(size_t row, size_t field) const { return (found_[row - first_] >> field) & 1; }
+    // A field's value, as Field(row, field) reads it (the same texts, errors and
+    // messages), taken where the search already found a plain text: a reader of a large
+    // table makes no call into the tree per value.
+    std::string_view Text(size_t row, size_t field) const;
+    double Float(size_t row, size_t field) const;
+    int Integer(size_t row, size_t field) const;
 
 private:
     friend class TXmlNode;
+    size_t Slot(size_t row, size_t field) const { return (row - first_) * (fieldCount_ + 1) + 1 + field; }
+
     size_t fieldCount_ = 0;
     size_t first_ = 0;                  // the number of the first row held
     std::vector<pugi::xml_node> nodes_; // per record: the record, then its fields
-    std::vector<uint64_t> found_;       // per record: bit k set when field k was found
+    // Beside nodes_: the text of a field element that holds only text, null otherwise.
+    std::vector<const char*> texts_;
+    std::vector<uint64_t> found_; // per record: bit k set when field k was found
 };
 
 class TXmlDocument {

@@ -156,31 +156,41 @@ TEST(XmlFloatText, NonFiniteValuesAreRefused)
     EXPECT_FALSE(rec.NodeByName("LBP")) << "nothing half-written";
 }
 
+// Each text is read alike as a terminated text (a document's value) and as a view.
 TEST(XmlReaders, FloatTexts)
 {
-    EXPECT_DOUBLE_EQ(XmlTextToFloat("1,5"), 1.5);
-    EXPECT_DOUBLE_EQ(XmlTextToFloat(".1"), 0.1);
-    EXPECT_DOUBLE_EQ(XmlTextToFloat("-.25"), -0.25);
-    EXPECT_DOUBLE_EQ(XmlTextToFloat("1.234E-3"), 0.001234);
-    EXPECT_DOUBLE_EQ(XmlTextToFloat("  +2e2"), 200);
-    EXPECT_DOUBLE_EQ(XmlTextToFloat("5."), 5);
-    EXPECT_DOUBLE_EQ(XmlTextToFloat("1e-400"), 0);
-    for (const char* bad : {"", " ", "abc", "1.2.3", "1e", "1e+", "--1", "1 2", "0x10", "inf", "nan", "1e999", "."})
+    const struct {
+        const char* Text;
+        double Value;
+    } good[] = {{"1,5", 1.5}, {".1", 0.1},          {"-.25", -0.25}, {"1.234E-3", 0.001234}, {"  +2e2", 200},
+                {"5.", 5},    {"1e-400", 0},        {"-59.99", -59.99}, {"122.205833333333", 122.205833333333},
+                {" 4.5 ", 4.5}, {"1234567890123456", 1234567890123456.0}};
+    for (const auto& g : good) {
+        EXPECT_EQ(XmlTextToFloat(g.Text), g.Value) << g.Text;
+        EXPECT_EQ(XmlTextToFloat(std::string_view(g.Text)), g.Value) << g.Text;
+    }
+    for (const char* bad : {"", " ", "abc", "1.2.3", "1e", "1e+", "--1", "1 2", "0x10", "inf", "nan", "1e999", ".", "-"}) {
         EXPECT_EQ(ExpectMessage([&] { XmlTextToFloat(bad); }), "Cannot convert value to float") << bad;
+        EXPECT_EQ(ExpectMessage([&] { XmlTextToFloat(std::string_view(bad)); }), "Cannot convert value to float") << bad;
+    }
 }
 
 TEST(XmlReaders, IntegerTexts)
 {
-    EXPECT_EQ(XmlTextToInteger("42"), 42);
-    EXPECT_EQ(XmlTextToInteger("  -7"), -7);
-    EXPECT_EQ(XmlTextToInteger("+3"), 3);
-    EXPECT_EQ(XmlTextToInteger("$1F"), 31);
-    EXPECT_EQ(XmlTextToInteger("0x10"), 16);
-    EXPECT_EQ(XmlTextToInteger("2147483647"), 2147483647);
-    EXPECT_EQ(XmlTextToInteger("-2147483648"), -2147483647 - 1);
-    for (const char* bad : {"", "1.5", "12 ", "abc", "2147483648", "99999999999999999999", "$", "0x", "- 1"})
-        EXPECT_EQ(ExpectMessage([&] { XmlTextToInteger(bad); }),
-                  std::string("'") + bad + "' is not a valid integer value") << bad;
+    const struct {
+        const char* Text;
+        int Value;
+    } good[] = {{"42", 42}, {"  -7", -7}, {"+3", 3}, {"$1F", 31}, {"0x10", 16}, {"007", 7}, {"123456789", 123456789},
+                {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}};
+    for (const auto& g : good) {
+        EXPECT_EQ(XmlTextToInteger(g.Text), g.Value) << g.Text;
+        EXPECT_EQ(XmlTextToInteger(std::string_view(g.Text)), g.Value) << g.Text;
+    }
+    for (const char* bad : {"", "1.5", "12 ", "abc", "2147483648", "99999999999999999999", "$", "0x", "- 1", "-", "+"}) {
+        const std::string message = std::string("'") + bad + "' is not a valid integer value";
+        EXPECT_EQ(ExpectMessage([&] { XmlTextToInteger(bad); }), message) << bad;
+        EXPECT_EQ(ExpectMessage([&] { XmlTextToInteger(std::string_view(bad)); }), message) << bad;
+    }
 }
 
 TEST(XmlReaders, BoolTexts)
@@ -721,6 +731,26 @@ TEST(XmlReader, ReferencesMustBeWellFormed)
         doc.LoadFromString(r.Text);
         EXPECT_EQ(doc.Root().ReadString("A"), r.Read) << r.Text;
     }
+    // Long texts are judged many bytes at a time: a reference is judged alike wherever it
+    // falls in such a block.
+    const struct {
+        const char* Reference;
+        const char* Read; // nullptr: refused
+    } references[] = {{"&amp;", "&"}, {"&lt;", "<"},  {"&gt;", ">"},    {"&quot;", "\""},
+                      {"&amp", nullptr}, {"&ampx;", nullptr}, {"&lt", nullptr}, {"&l;", nullptr},
+                      {"&gx;", nullptr}, {"&am;", nullptr}};
+    for (const auto& r : references)
+        for (size_t at = 0; at < 70; ++at) {
+            const std::string text = "<Data><A>" + std::string(at, 'x') + r.Reference + std::string(70 - at, 'y') + "</A></Data>";
+            TXmlDocument doc;
+            if (!r.Read) {
+                EXPECT_NE(ExpectMessage([&] { doc.LoadFromString(text); }).find("(line 1, column " + std::to_string(10 + at) + ")"),
+                          std::string::npos) << r.Reference << " at " << at;
+                continue;
+            }
+            doc.LoadFromString(text);
+            EXPECT_EQ(doc.Root().ReadString("A"), std::string(at, 'x') + r.Read + std::string(70 - at, 'y')) << at;
+        }
 }
 
 // A value is its element's whole text: markup inside it is refused naming the element,
@@ -861,6 +891,41 @@ TEST(XmlReader, RecordsWithTheirFields)
                           (found.Has(row, 1) ? found.Field(row, 1).ValueAsString() : "-"));
     });
     EXPECT_EQ(visited, (std::vector<std::string>{"0:1:A", "1:2:B", "2:3:-"}));
+}
+
+// The values a record search hands out read as their elements read them: the same texts,
+// and the same errors naming the element.
+TEST(XmlReader, RecordValuesReadAsTheirElements)
+{
+    TXmlDocument doc;
+    doc.LoadFromString("<Library>"
+                       "<Waypoints><WpId> 7</WpId><Latitude>-59.99</Latitude><WpName> A &amp; B </WpName></Waypoints>"
+                       "<Waypoints><WpId>x</WpId><Latitude>4<!-- -->.5</Latitude><WpName><![CDATA[C]]>D</WpName></Waypoints>"
+                       "<Waypoints><WpId>1<?pi?></WpId><Latitude>abc</Latitude><WpName/></Waypoints>"
+                       "</Library>");
+    const std::string_view fields[] = {"WpId", "Latitude", "WpName"};
+    auto outcome = [](auto read) {
+        try {
+            std::ostringstream out;
+            out << read();
+            return out.str();
+        } catch (const Error& e) {
+            return std::string("error: ") + e.what();
+        }
+    };
+    size_t rows = 0;
+    doc.Root().VisitRecords("Waypoints", fields, [&](const TXmlNode::TRecords& r, size_t row) {
+        ++rows;
+        EXPECT_EQ(outcome([&] { return r.Integer(row, 0); }), outcome([&] { return r.Field(row, 0).ValueAsInteger(); }));
+        EXPECT_EQ(outcome([&] { return r.Float(row, 1); }), outcome([&] { return r.Field(row, 1).ValueAsFloat(); }));
+        EXPECT_EQ(outcome([&] { return r.Text(row, 2); }), outcome([&] { return r.Field(row, 2).ValueView(); }));
+        if (row == 0) {
+            EXPECT_EQ(r.Integer(row, 0), 7);
+            EXPECT_EQ(r.Float(row, 1), -59.99);
+            EXPECT_EQ(r.Text(row, 2), "A & B");
+        }
+    });
+    EXPECT_EQ(rows, 3u);
 }
 
 // A value written over one read from a file replaces it (a leaf read from a file holds
