@@ -40,6 +40,9 @@ if command -v chmcmd >/dev/null 2>&1; then
   [ -s "$usr/lib/orvanel/OrvanelSuite.chm" ] || fail "no help file beside the programs"
 fi
 [ -s "$usr/share/doc/orvanel/html/index.html" ] || fail "no HTML manual"
+for p in kelvara marovin tessaly kelvara-cli marovin-cli tessaly-cli; do
+  [ -s "$usr/share/man/man1/$p.1" ] || fail "no manual page of $p"
+done
 for t in RepKelvara RepRoute RepLibrary RepTessalyAdv RepTessalyAlt; do
   [ -s "$usr/share/orvanel/templates/$t.fr3" ] || fail "template $t.fr3 missing"
 done
@@ -59,6 +62,10 @@ mkdir -p "$home"
 export HOME="$home" XDG_DOCUMENTS_DIR="$home/Documents" XDG_CONFIG_HOME="$home/.config"
 export XDG_RUNTIME_DIR="$home"
 data=tests/data
+for p in kelvara-cli marovin-cli tessaly-cli; do
+  "$usr/bin/$p" --version | grep -q "^$p " || fail "$p --version"
+  "$usr/bin/$p" --help | grep -q "^usage:" || fail "$p --help"
+done
 "$usr/bin/tessaly-cli" new advanced "$root/new.tyx" || fail "tessaly-cli new"
 "$usr/bin/tessaly-cli" values "$root/new.tyx" >"$root/out" || fail "tessaly-cli values"
 grep -q . "$root/out" || fail "tessaly-cli printed nothing"

@@ -1,6 +1,7 @@
 #include "Cli.h"
 
 #include "Error.h"
+#include "shell/core/Version.h"
 
 #include <exception>
 #include <iostream>
@@ -38,14 +39,21 @@ std::string Escape(std::string_view text)
     return out;
 }
 
-int Usage(const char* program, std::span<const TCommand> commands, const char* note)
+std::string UsageText(const char* program, std::span<const TCommand> commands, const char* note)
 {
     std::string text = "usage:\n";
     for (const TCommand& c : commands)
         text += std::string("  ") + program + " " + c.Name + " " + c.Usage + "\n      " + c.Help + "\n";
+    text += std::string("  ") + program + " --help\n      Print this text.\n";
+    text += std::string("  ") + program + " --version\n      Print the program's version.\n";
     if (note)
         text += note;
-    std::cerr << text;
+    return text;
+}
+
+int Usage(const char* program, std::span<const TCommand> commands, const char* note)
+{
+    std::cerr << UsageText(program, commands, note);
     return ExitUsage;
 }
 
@@ -55,6 +63,14 @@ int Dispatch(int argc, char** argv, const char* program, std::span<const TComman
     if (argc < 2)
         return Usage(program, commands, note);
     const std::string name = argv[1];
+    if (argc == 2 && (name == "--help" || name == "-h")) {
+        std::cout << UsageText(program, commands, note);
+        return ExitOk;
+    }
+    if (argc == 2 && name == "--version") {
+        std::cout << program << " " << kProgramVersion << "\n";
+        return ExitOk;
+    }
     const TArgs args(argv + 2, argv + argc);
     for (const TCommand& c : commands) {
         if (name != c.Name)

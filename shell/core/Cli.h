@@ -35,12 +35,15 @@ void PrintError(const std::exception& e);
 // backslash as \\; tabs are kept.
 std::string Escape(std::string_view text);
 
-// Prints the usage text of every command (and an optional closing note) to standard
-// error; returns ExitUsage.
+// The usage text of every command, of --help and --version, and an optional closing note.
+std::string UsageText(const char* program, std::span<const TCommand> commands, const char* note = nullptr);
+// Prints the usage text to standard error; returns ExitUsage.
 int Usage(const char* program, std::span<const TCommand> commands, const char* note = nullptr);
 
 // Runs the command named by argv[1] with the right number of arguments; anything else is
 // a usage error. An error that escapes a command is printed and gives ExitFailure.
+// "--help" (or "-h") prints the usage text and "--version" the program and its version,
+// both on standard output, and give ExitOk.
 int Dispatch(int argc, char** argv, const char* program, std::span<const TCommand> commands,
              const char* note = nullptr);
 
