@@ -104,8 +104,10 @@ std::string SignedText(char sign, std::string_view text)
 
 // Shared reader of both coordinates; positive and negative are the hemisphere letters
 // in lower case ("n"/"s" or "e"/"w").
-double ParseCoordinate(std::string_view text, char positive, char negative)
+double ParseCoordinate(std::string_view text, char positive, char negative, double* minutes)
 {
+    if (minutes)
+        *minutes = 0;
     std::string s = shell::Trim(text);
     for (char& c : s)
         c = Lower(c);
@@ -130,6 +132,8 @@ double ParseCoordinate(std::string_view text, char positive, char negative)
 
     auto applyMinutes = [&](double total, const std::string& buffer) {
         double m = StrictNumber(buffer);
+        if (minutes)
+            *minutes = std::fabs(m);
         return isNegative ? total - std::fabs(m / 60.0) : total + m / 60.0;
     };
 
@@ -250,14 +254,14 @@ double TextToNumber(std::string_view text)
     return isNegative ? -value : value;
 }
 
-double ParseLatitude(std::string_view text)
+double ParseLatitude(std::string_view text, double* minutes)
 {
-    return ParseCoordinate(text, 'n', 's');
+    return ParseCoordinate(text, 'n', 's', minutes);
 }
 
-double ParseLongitude(std::string_view text)
+double ParseLongitude(std::string_view text, double* minutes)
 {
-    return ParseCoordinate(text, 'e', 'w');
+    return ParseCoordinate(text, 'e', 'w', minutes);
 }
 
 std::string FormatPositionPart(int code, double x)

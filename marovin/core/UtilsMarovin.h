@@ -28,9 +28,10 @@ double TextToNumber(std::string_view text);
 // mark, "N"/"S" give the hemisphere (south negative), minutes are read strictly.
 // Throws EConvertError when a collected number is not a plain decimal number. Does not
 // check the range.
-double ParseLatitude(std::string_view text);
+// `minutes`, when given, receives the minutes read (0 when none were typed).
+double ParseLatitude(std::string_view text, double* minutes = nullptr);
 // The same for a longitude, with "E"/"W" (west negative).
-double ParseLongitude(std::string_view text);
+double ParseLongitude(std::string_view text, double* minutes = nullptr);
 
 // code 1: degrees of latitude "00", code 2: degrees of longitude "000", code 3: minutes
 // "00.000" (three decimals, halves away from zero). "0" for a value it cannot format.

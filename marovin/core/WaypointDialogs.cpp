@@ -50,21 +50,28 @@ TDialogResult ValidateWaypoint(TWaypointDialog dialog, const TWaypointBoxes& box
         if (shell::Trim(boxes.Longitude).empty())
             return Fail("Longitude is required.", F::Longitude);
     }
+    // Minutes of 60 or more are a typing slip, never carried into the degrees.
+    const char* const minutesTooLarge = "Minutes must be less than 60.";
     double lat = 0;
+    double minutes = 0;
     try {
-        lat = ParseLatitude(boxes.Latitude);
+        lat = ParseLatitude(boxes.Latitude, &minutes);
     } catch (const shell::Error&) {
         return Fail(kLatitudeFormats, F::Latitude);
     }
+    if (!(minutes < 60))
+        return Fail(minutesTooLarge, F::Latitude);
     // Negated comparisons so that a value that is not a number fails too.
     if (!(lat <= 90 && lat >= -90))
         return Fail("Latitude must be from 0 to 90.", F::Latitude);
     double lon = 0;
     try {
-        lon = ParseLongitude(boxes.Longitude);
+        lon = ParseLongitude(boxes.Longitude, &minutes);
     } catch (const shell::Error&) {
         return Fail(kLongitudeFormats, F::Longitude);
     }
+    if (!(minutes < 60))
+        return Fail(minutesTooLarge, F::Longitude);
     if (!(lon <= 180 && lon >= -180))
         return Fail("Longitude must be from 0 to 180.", F::Longitude);
     if (entry)

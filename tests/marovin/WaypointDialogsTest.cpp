@@ -37,7 +37,11 @@ TEST(WaypointDialogs, ChecksInOrderWithMessageAndBox)
         {D::EditLibWp, {"", "A", "22N", "122-12-3W", ""}, kLonFormats, F::Longitude},
         {D::EditLibWp, {"", "A", "22N", "181E", ""}, "Longitude must be from 0 to 180.", F::Longitude},
         {D::EditLibWp, {"", "A", "90S", "180W", ""}, "", F::None},
-        {D::EditLibWp, {"", "A", "-95.5", "0", ""}, "", F::None}, // "-" is the degrees mark: 95.5 minutes
+        // Minutes of 60 or more are refused, typed or pasted ("-" is the degrees mark).
+        {D::EditLibWp, {"", "A", "-95.5", "0", ""}, "Minutes must be less than 60.", F::Latitude},
+        {D::NewLibWp, {"1", "A", "22-60N", "0", ""}, "Minutes must be less than 60.", F::Latitude},
+        {D::NewRouteWpDir, {"", "A", "22-59.999N", "122-60.0W", ""}, "Minutes must be less than 60.", F::Longitude},
+        {D::EditLibWp, {"", "A", "22-59.999N", "122-59.9999W", ""}, "", F::None},
         // The route waypoint edit lets empty positions pass (stored as 0).
         {D::EditRouteWp, {"3", "A", "", "", ""}, "", F::None},
         {D::EditRouteWp, {"3", "A", "91N", "", ""}, "Latitude must be from 0 to 90.", F::Latitude},

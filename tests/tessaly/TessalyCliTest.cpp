@@ -157,13 +157,19 @@ TEST_F(TessalyCli, FailuresAndUsage)
     EXPECT_EQ(r.Err.rfind("error: Can't save file: " + File("no-such-folder/x.tyx") + "\n", 0), 0u) << r.Err;
 
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {}, {"values"}, {"values", "a", "b"}, {"new", "sideways", File("x.tyx")}, {"export"}, {"--help"}}) {
+             {}, {"values"}, {"values", "a", "b"}, {"new", "sideways", File("x.tyx")}, {"export"}, {"--helps"}}) {
         r = Run(args);
         EXPECT_EQ(r.Status, 2) << (args.empty() ? "" : args[0]);
         EXPECT_NE(r.Err.find("usage:"), std::string::npos);
         EXPECT_NE(r.Err.find("tessaly-cli new advanced|alternative OUT.tyx"), std::string::npos);
     }
     EXPECT_FALSE(fs::exists(File("x.tyx")));
+    // Asked for, the usage is an answer: on standard output, and no failure.
+    r = Run({"--help"});
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.Out.rfind("usage:\n", 0), 0u) << r.Out;
+    EXPECT_NE(r.Out.find("tessaly-cli new advanced|alternative OUT.tyx"), std::string::npos);
 }
 
 } // namespace
