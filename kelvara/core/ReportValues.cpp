@@ -125,7 +125,29 @@ shell::TFieldTable<TSurveyValues> MakeSurveyValueFields(bool isMetric)
     };
 }
 
-// The report lists the survey-independent values first (places 1 to 12), then the initial
+} // namespace
+
+std::string CargoOperation(const TSurvey& survey)
+{
+    // Until the final survey has been worked out (its corrected displacement stays cleared
+    // to 0 while it cannot run) the cargo figure is the initial survey's provisional one
+    // and says nothing about what happened to the cargo.
+    if (survey.Survey2.CorrectedDispl == 0)
+        return "";
+    // A figure that shows as zero moved no cargo the report could name.
+    if (FormatFixed(survey.TotalCargo, 3) == "0.000")
+        return "";
+    // The total is counted in the survey's own direction: final less initial net
+    // displacement when loading, initial less final when discharging. The words follow
+    // what the displacements did, so a "loading" survey whose ship came out lighter says
+    // the cargo was discharged.
+    const bool grew = (survey.TotalCargo > 0) == survey.IsLoading;
+    return grew ? "Cargo loaded" : "Cargo discharged";
+}
+
+namespace {
+
+// The report lists the survey-independent values first (places 1 to 13), then the initial
 // survey's values, then the final survey's.
 constexpr int kInitialSurveyPlaces = 100;
 constexpr int kFinalSurveyPlaces = 200;
@@ -183,6 +205,14 @@ shell::TFieldTable<TSurvey> MakeSurveyFields(bool isMetric)
     survey(&D::Survey2, "2", "FinalSurvey", "2", kFinalSurveyPlaces);
     t.push_back(Value<D>(isMetric, "", &D::Constant, "txtConstant", V::Weight, "Constant", 10));
     t.push_back(Value<D>(isMetric, "", &D::TotalCargo, "txtTotalCargo", V::Weight, "TotalCargo", 11));
+    // The report's words for the result: whether the cargo went on board or ashore.
+    auto cargoOperation = shell::Field<D>(
+                              "", K::Text, [](const D& d) -> shell::TFieldValue { return CargoOperation(d); },
+                              [](D&, const shell::TFieldValue&) {})
+                              .Names("", "CargoOperation")
+                              .ListedAt(13);
+    cargoOperation.IsComputed();
+    t.push_back(std::move(cargoOperation));
     // The report's start and end of the survey are the two surveys' dates.
     auto date = [](const char* report, TSurveyValues D::*part, int order) {
         return shell::Field<D>(

@@ -50,9 +50,15 @@ const shell::TFieldTable<TBallastRow>& BallastFields();
 // the field's display format ("-0.825 m", "1.0200 t/m3").
 std::string FieldDisplayText(const shell::TFieldInfo& f, const shell::TFieldValue& v);
 
-// The 82 report variable names in report order (the fields' ReportOrder): the
-// survey-independent names, then the initial survey's, then the final survey's (the same
-// names followed by "2").
+// What the survey's result says of the cargo, from the direction the net displacement
+// took between the initial and the final survey: "Cargo loaded" or "Cargo discharged";
+// empty while the final survey has not been worked out or the cargo shows as 0.000 t.
+// The report variable "CargoOperation".
+std::string CargoOperation(const TSurvey& survey);
+
+// The 83 report variable names in report order (the fields' ReportOrder): the
+// survey-independent names (the editors' texts and "CargoOperation"), then the initial
+// survey's, then the final survey's (the same names followed by "2").
 const std::vector<std::string>& ReportValueNames();
 // The report variable's text; none for a name the form does not answer. The name is
 // matched without regard to case.

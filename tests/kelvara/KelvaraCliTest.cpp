@@ -80,7 +80,8 @@ TEST_F(KelvaraCli, ValuesOfTheWorkedExample)
     size_t lines = 0;
     for (char c : r.out)
         lines += c == '\n';
-    EXPECT_EQ(lines, 82u + 2 * 9);
+    EXPECT_NE(r.out.find("\nRemarks=\nCargoOperation=Cargo loaded\n"), std::string::npos);
+    EXPECT_EQ(lines, 83u + 2 * 9);
 }
 
 TEST_F(KelvaraCli, ResaveAndShipRewriteByteForByte)

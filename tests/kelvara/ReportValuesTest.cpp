@@ -60,12 +60,12 @@ TEST(ReportValues, DisplayFormatsOfBothUnitSystems)
     }
 }
 
-TEST(ReportValues, TheEightyTwoNames)
+TEST(ReportValues, TheEightyThreeNames)
 {
     // The report's own order: the survey-independent values, then each survey's.
     std::vector<std::string> expected = {"VoyageNumber", "VesselName", "LBP", "LightShip", "Cargo", "PortOfLoading",
                                          "PortOfDischarge", "Commenced", "Completed", "Constant", "TotalCargo",
-                                         "Remarks"};
+                                         "Remarks", "CargoOperation"};
     const std::vector<std::string> survey = {
         "FwdPort", "FwdStbd", "FwdCorrection", "FwdCorrected", "AftPort", "AftStbd", "AftCorrection",
         "AftCorrected", "Trim", "MidPort", "MidStbd", "MidCorrection", "MidCorrected", "MeanOfMeans",
@@ -76,7 +76,7 @@ TEST(ReportValues, TheEightyTwoNames)
         for (const std::string& n : survey)
             expected.push_back(n + suffix);
     const auto& names = kelvara::ReportValueNames();
-    ASSERT_EQ(names.size(), 82u);
+    ASSERT_EQ(names.size(), 83u);
     EXPECT_EQ(names, expected);
     std::set<std::string> lower;
     TSurvey s(TProgramState::psManualMetric);
@@ -85,9 +85,9 @@ TEST(ReportValues, TheEightyTwoNames)
         for (char c : n)
             l += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         lower.insert(l);
-        EXPECT_TRUE(kelvara::ReportValue(s, n).has_value()) << n; // every name reads an editor
+        EXPECT_TRUE(kelvara::ReportValue(s, n).has_value()) << n; // every name is answered
     }
-    EXPECT_EQ(lower.size(), 82u);
+    EXPECT_EQ(lower.size(), 83u);
 }
 
 TEST(ReportValues, NamesMatchWithoutCaseAndShowTheEditorText)

@@ -125,6 +125,42 @@ TEST(AutoSurvey, WorkedExampleDischarging)
     EXPECT_NEAR(s->TotalCargo, -1645.848, 0.0005);
 }
 
+// The report names what happened to the cargo from the direction the net displacement
+// took, whichever condition the survey was opened with, and says nothing while the final
+// survey is missing (the discharging survey's provisional figure is then not a cargo).
+TEST(AutoSurvey, ReportSaysWhetherTheCargoWasLoadedOrDischarged)
+{
+    struct Case {
+        const char* what;
+        bool loading;
+        bool lighterAtTheEnd; // the two surveys' readings swapped
+        bool finalMissing;
+        const char* totalCargo;
+        const char* words;
+    } cases[] = {
+        {"loading, ship heavier", true, false, false, "1645.848 t", "Cargo loaded"},
+        {"discharging, ship lighter", false, true, false, "1645.848 t", "Cargo discharged"},
+        {"loading, ship lighter", true, true, false, "-1645.848 t", "Cargo discharged"},
+        {"discharging, ship heavier", false, false, false, "-1645.848 t", "Cargo loaded"},
+        {"loading, no final survey", true, false, true, "0.000 t", ""},
+        {"discharging, no final survey", false, false, true, "165.265 t", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = WorkedExample(c.loading);
+        if (c.lighterAtTheEnd)
+            std::swap(s->Survey1, s->Survey2);
+        if (c.finalMissing)
+            s->Survey2.MidStbd = 0;
+        s->CalculateAll();
+        EXPECT_EQ(kelvara::ReportValue(*s, "TotalCargo").value_or("<none>"), c.totalCargo);
+        EXPECT_EQ(kelvara::ReportValue(*s, "cargooperation").value_or("<none>"), c.words);
+    }
+    // Nothing computed yet.
+    TSurvey fresh(TProgramState::psManualMetric);
+    EXPECT_EQ(kelvara::ReportValue(fresh, "CargoOperation").value_or("<none>"), "");
+}
+
 TEST(AutoSurvey, ProvisionalResultsAndStops)
 {
     auto s = WorkedExample(true);
