@@ -296,4 +296,38 @@ TEST_F(ReportUi, PdfHasEveryPageAndItsText)
     EXPECT_EQ(PdfPages(printed), static_cast<int>(r.Pages.size()));
 }
 
+// The renderer clips a text to its box: every fixed caption of the shipped templates (a
+// column header, a label) must fit its box whole in the font it is printed in.
+TEST(ShippedTemplates, EveryCaptionFitsItsBox)
+{
+    const TTextMeasure measure = QtTextMeasure();
+    int captions = 0;
+    for (const auto& entry : fs::directory_iterator(ORVANEL_TEMPLATES)) {
+        if (entry.path().extension() != ".fr3")
+            continue;
+        const std::string name = entry.path().filename().string();
+        const TReportTemplate tmpl = LoadReportTemplate(entry.path().string());
+        for (const TReportBand& band : tmpl.Bands)
+            for (const TReportItem& item : band.Items) {
+                if (item.Kind != TReportItem::TKind::Text || item.Grow)
+                    continue;
+                std::string text;
+                bool fixed = true;
+                for (const TReportField& f : item.Content) {
+                    fixed = fixed && f.Kind == TReportField::TKind::Literal;
+                    text += f.Text;
+                }
+                if (!fixed)
+                    continue;
+                std::istringstream lines(text);
+                for (std::string line; std::getline(lines, line);) {
+                    ++captions;
+                    EXPECT_LE(measure(line, item.Font), item.W + 1e-6)
+                        << name << ", line " << item.SourceLine << ": \"" << line << "\" in " << item.W << " mm";
+                }
+            }
+    }
+    EXPECT_GT(captions, 100); // the five templates were read
+}
+
 } // namespace
