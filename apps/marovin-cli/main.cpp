@@ -130,6 +130,7 @@ std::unique_ptr<marovin::TRoutePlan> OpenLibrary(const std::string& fileName)
     auto plan = std::make_unique<marovin::TRoutePlan>();
     try {
         plan->OpenLibrary(fileName);
+        plan->SetLibraryFileName(fileName); // the library report names it
         return plan;
     } catch (const std::exception& e) {
         PrintError(e);

@@ -140,7 +140,15 @@ shell::TReportSource LibraryReportSource(const TRoutePlan& plan, const std::stri
     source.TemplateName = kLibraryTemplate;
     source.TemplatesFolder = templatesFolder;
     source.Datasets = LibraryDatasets(plan);
-    source.Variables = [](const std::string&, TReportValue&) { return false; };
+    source.Variables = [path = plan.LibraryFileName()](const std::string& name, TReportValue& value) {
+        if (shell::SameText(name, kLibraryFileVariable))
+            value = TReportValue::Str(shell::ExtractFileName(path));
+        else if (shell::SameText(name, kLibraryPathVariable))
+            value = TReportValue::Str(path);
+        else
+            return false;
+        return true;
+    };
     return source;
 }
 

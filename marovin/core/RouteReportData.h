@@ -2,7 +2,8 @@
 // What the route and library reports are given: the route header ("frxDsRoute"), the
 // route waypoints ("frxDsRouteWaypoints") and the library ("frxDsLibrary"), each field
 // under its own name, as plain values. Numbers stay numbers (degrees, nautical miles);
-// the templates format them. Marovin supplies no report variables.
+// the templates format them. The library report also answers two variables: the
+// library's file name and its full path.
 
 #include "RoutePlan.h"
 
@@ -21,6 +22,11 @@ constexpr const char* kDsRouteWaypoints = "frxDsRouteWaypoints";
 constexpr const char* kDsLibrary = "frxDsLibrary";
 constexpr const char* kDsRouteTiming = "frxDsRouteTiming";
 constexpr const char* kDsRouteTimes = "frxDsRouteTimes";
+
+// Variables of the library report: "default.xml" and the path it was read from or is
+// saved to (empty when the plan has no library file).
+constexpr const char* kLibraryFileVariable = "LibraryFile";
+constexpr const char* kLibraryPathVariable = "LibraryPath";
 
 // Field names in table order.
 // frxDsRoute: RouteId, RouteNo, RouteName, Departure, Destination, Description, Charts,
@@ -55,7 +61,8 @@ std::vector<shell::TReportDataset> LibraryDatasets(const TRoutePlan& plan);
 // a template shows its timing bands only for a timed route.
 std::vector<shell::TReportDataset> RouteTimingDatasets(const TRoutePlan& plan);
 
-// The report runs, with the Templates folder (ending in "/").
+// The report runs, with the Templates folder (ending in "/"). The route report answers no
+// variables; the library report answers LibraryFile and LibraryPath (any letter case).
 shell::TReportSource RouteReportSource(const TRoutePlan& plan, const std::string& templatesFolder);
 shell::TReportSource LibraryReportSource(const TRoutePlan& plan, const std::string& templatesFolder);
 

@@ -747,6 +747,20 @@ TEST(RoutePlan, ReportDatasetsOfferEveryFieldByName)
     EXPECT_EQ(field(library[0], 2, "CalcLatitude"), "12\u00B0 20.742' S");
     EXPECT_EQ(RouteReportSource(plan, "/t/").TemplatePath(), "/t/RepRoute.fr3");
     EXPECT_EQ(LibraryReportSource(plan, "/t/").MissingTemplateMessage(), "Unable to find 'RepLibrary.fr3' file.");
+
+    // The library report names its file; the route report answers no variable.
+    plan.SetLibraryFileName("/home/mate/Orvanel/Waypoints/default.xml");
+    auto ask = [](const shell::TReportSource& source, const std::string& name) {
+        shell::TReportValue v = shell::TReportValue::Str("<unanswered>");
+        source.Variables(name, v);
+        return ReportValueText(v);
+    };
+    const shell::TReportSource libraryReport = LibraryReportSource(plan, "/t/");
+    EXPECT_EQ(ask(libraryReport, "LibraryFile"), "default.xml");
+    EXPECT_EQ(ask(libraryReport, "libraryfile"), "default.xml");
+    EXPECT_EQ(ask(libraryReport, "LIBRARYPATH"), "/home/mate/Orvanel/Waypoints/default.xml");
+    EXPECT_EQ(ask(libraryReport, "LibraryName"), "<unanswered>");
+    EXPECT_EQ(ask(RouteReportSource(plan, "/t/"), "LibraryFile"), "<unanswered>");
 }
 
 } // namespace

@@ -72,6 +72,7 @@ TEST(ReportTemplates, RouteAndLibraryReports)
     Check(marovin::RouteReportSource(plan, kTemplates), "RepRoute.txt");
     marovin::TRoutePlan library;
     library.OpenLibrary(kData + "marovin/library.xml");
+    library.SetLibraryFileName(kData + "marovin/library.xml");
     Check(marovin::LibraryReportSource(library, kTemplates), "RepLibrary.txt");
 }
 
