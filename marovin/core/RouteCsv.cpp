@@ -62,7 +62,7 @@ std::string RouteCsv(const TRoutePlan& plan)
         header.push_back("Time (h:mm)");
         header.push_back(CsvText("ETA (" + FormatUtcOffset(timing.Departure.OffsetMinutes) + ")"));
     }
-    std::string out;
+    std::string out(kUtf8ByteOrderMark);
     AppendLine(out, header);
     for (size_t i = 0; i < plan.tblRouteDetails.size(); ++i) {
         const TRouteWaypoint& wp = plan.tblRouteDetails[i];

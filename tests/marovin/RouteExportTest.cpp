@@ -63,7 +63,11 @@ TEST(RouteCsv, RouteWithAndWithoutTiming)
     for (const char* name : {"route", "route-timed"}) {
         TRoutePlan plan;
         OpenRoutePlanAsProgram(plan, kData + name + ".mvx");
-        ExpectFile(RouteCsv(plan), std::string(name) + ".csv");
+        const std::string csv = RouteCsv(plan);
+        // Spreadsheets take the file as UTF-8 ("°", accents) only with the byte-order mark.
+        EXPECT_EQ(csv.rfind(kUtf8ByteOrderMark, 0), 0u);
+        EXPECT_EQ(csv.find(kUtf8ByteOrderMark, 1), std::string::npos);
+        ExpectFile(csv, std::string(name) + ".csv");
     }
 }
 
