@@ -1,0 +1,183 @@
+// What the keyboard owes a user of the three programs, in their real windows and dialogs:
+// one Alt+letter does one thing.
+#include "tests/common/Accelerators.h"
+#include "tests/common/PlatformFake.h"
+#include "tests/kelvara/TestSupport.h"
+#include "tests/kelvara_ui/SurveyExamples.h"
+
+#include "kelvara/core/Program.h"
+#include "kelvara/ui/FormBase.h"
+#include "kelvara/ui/FormManager.h"
+#include "kelvara/ui/FormAutoProperties.h"
+#include "kelvara/ui/FormManualProperties.h"
+#include "kelvara/ui/FormNewAuto.h"
+#include "kelvara/ui/FormNewManual.h"
+#include "kelvara/ui/FormPickShip.h"
+#include "kelvara/ui/FormShipTables.h"
+#include "kelvara/ui/FormWizard.h"
+#include "kelvara/ui/KelvaraProgram.h"
+#include "marovin/core/Program.h"
+#include "marovin/core/RoutePlan.h"
+#include "marovin/ui/FormWaypoints.h"
+#include "marovin/ui/MarovinProgram.h"
+#include "shell/ui/FormAbout.h"
+#include "shell/ui/FormMain.h"
+#include "shell/ui/Grid.h"
+#include "shell/ui/NumberEdit.h"
+#include "tessaly/ui/TessalyProgram.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+using namespace shell;
+using testing_support::AcceleratorClashes;
+using testing_support::TPlatformFake;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const kelvara::TProgramState kSurveyKinds[] = {
+    kelvara::TProgramState::psAutoMetric, kelvara::TProgramState::psAutoImperial,
+    kelvara::TProgramState::psManualMetric, kelvara::TProgramState::psManualImperial};
+
+QString KindName(kelvara::TProgramState state)
+{
+    using kelvara::TProgramState;
+    switch (state) {
+    case TProgramState::psAutoMetric: return "auto-metric";
+    case TProgramState::psAutoImperial: return "auto-imperial";
+    case TProgramState::psManualMetric: return "manual-metric";
+    case TProgramState::psManualImperial: return "manual-imperial";
+    default: return "none";
+    }
+}
+
+// Kelvara's window with the worked example's metric ship and the imperial example ship in
+// its Data folder.
+std::unique_ptr<TfrmMain> KelvaraWindow()
+{
+    auto main = std::make_unique<TfrmMain>(kelvara::Description());
+    const std::string data = kelvara::DataFolder(main->Folders());
+    fs::copy_file(kelvara_test::DataPath("WorkedExample.xml"), data + "WorkedExample.xml",
+                  fs::copy_options::overwrite_existing);
+    kelvara_test::WriteImperialShip(data + "ImperialExample.xml");
+    return main;
+}
+
+// The example survey of a kind, written by the core and opened in the window.
+void OpenSurvey(TfrmMain& main, kelvara::TProgramState state)
+{
+    main.SetDirty(false);
+    const std::string data = kelvara::DataFolder(main.Folders());
+    const std::string file = main.Folders().ArchiveFolder + KindName(state).toStdString() + ".kvx";
+    kelvara_test::ExampleSurvey(state, data)->SaveVoyage(file);
+    main.OpenFile(file);
+}
+
+// A dialog's clashes, named by its class and caption.
+QStringList DialogClashes(QDialog* dialog)
+{
+    const QString name = QString("%1 (%2)").arg(dialog->metaObject()->className(), dialog->windowTitle());
+    QStringList clashes = AcceleratorClashes(dialog, name);
+    delete dialog;
+    return clashes;
+}
+
+marovin::TLibraryWaypoint Waypoint(int id, const char* name, double latitude, double longitude)
+{
+    marovin::TLibraryWaypoint wp;
+    wp.WpId = id;
+    wp.WpName = name;
+    wp.Latitude = latitude;
+    wp.Longitude = longitude;
+    return wp;
+}
+
+} // namespace
+
+// Every main window (empty and with each kind of document) and every dialog of the three
+// programs: no two captions shown together claim the same Alt+letter.
+TEST(Keyboard, EveryAcceleratorIsUniqueInItsWindow)
+{
+    TPlatformFake platform;
+    QStringList clashes;
+
+    {
+        std::unique_ptr<TfrmMain> main = KelvaraWindow();
+        clashes << AcceleratorClashes(main.get(), "Kelvara");
+        for (kelvara::TProgramState state : kSurveyKinds) {
+            OpenSurvey(*main, state);
+            EXPECT_NE(main->frmBase(), nullptr) << KindName(state).toStdString();
+            clashes << AcceleratorClashes(main.get(), "Kelvara " + KindName(state));
+        }
+        const std::string data = kelvara::DataFolder(main->Folders());
+        QWidget* owner = main.get();
+        clashes << DialogClashes(new kelvara::TfrmNewAuto(data, owner));
+        clashes << DialogClashes(new kelvara::TfrmNewManual(owner));
+        clashes << DialogClashes(new kelvara::TfrmAutoProperties(owner));
+        clashes << DialogClashes(new kelvara::TfrmManualProperties(owner));
+        clashes << DialogClashes(new kelvara::TfrmPickShip({"WorkedExample.xml", "ImperialExample.xml"}, "Gone.xml", owner));
+        clashes << DialogClashes(new kelvara::TfrmManager(data, owner));
+        clashes << DialogClashes(new kelvara::TfrmWizard(data, owner));
+        clashes << DialogClashes(new kelvara::TfrmShipTables(owner, data + "WorkedExample.xml"));
+        clashes << DialogClashes(new TfrmAbout("Kelvara", owner));
+        main->SetDirty(false);
+    }
+    {
+        TfrmMain main(marovin::Description());
+        clashes << AcceleratorClashes(&main, "Marovin");
+        main.ExecuteCommand("NewRoutePlan");
+        EXPECT_NE(main.frmBase(), nullptr);
+        clashes << AcceleratorClashes(&main, "Marovin route plan");
+        marovin::TRoutePlan plan;
+        plan.Init();
+        plan.AddLibraryWaypoint(Waypoint(1, "Bishop Rock", 49.8722, -6.4458));
+        clashes << DialogClashes(new marovin::TfrmNewLibWp(plan, &main));
+        clashes << DialogClashes(new marovin::TfrmNewRouteWpDir(plan, &main));
+        clashes << DialogClashes(new marovin::TfrmNewRouteWp(plan, 0, &main));
+        clashes << DialogClashes(new marovin::TfrmEditLibWp(&main));
+        clashes << DialogClashes(new marovin::TfrmEditRouteWp(&main));
+        clashes << DialogClashes(new marovin::TfrmNewLibrary(marovin::WaypointsFolder(main.Folders()), &main));
+        main.SetDirty(false);
+    }
+    {
+        TfrmMain main(tessaly::Description());
+        clashes << AcceleratorClashes(&main, "Tessaly");
+        for (const char* command : {"NewAdvanced", "NewAlternative"}) {
+            main.SetDirty(false);
+            main.ExecuteCommand(command);
+            EXPECT_NE(main.frmBase(), nullptr) << command;
+            clashes << AcceleratorClashes(&main, QString("Tessaly ") + command);
+        }
+        // The report preview, as the window opens it.
+        const std::string templateName = "RepTessalyAlt.fr3";
+        fs::copy_file(std::string(ORVANEL_TEMPLATES) + "/" + templateName,
+                      main.Folders().TemplatesFolder + templateName, fs::copy_options::overwrite_existing);
+        bool previewed = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                previewed = true;
+                clashes << AcceleratorClashes(preview, "Report preview");
+                preview->reject();
+            }
+        });
+        main.ExecuteCommand(cmd::PreviewReport);
+        EXPECT_TRUE(previewed);
+        main.SetDirty(false);
+    }
+    EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
+}
+
