@@ -1,5 +1,5 @@
 // What the keyboard owes a user of the three programs, in their real windows and dialogs:
-// one Alt+letter does one thing.
+// one Alt+letter does one thing, and Ctrl+Tab and Ctrl+PgDown turn the pages from any field.
 #include "tests/common/Accelerators.h"
 #include "tests/common/PlatformFake.h"
 #include "tests/kelvara/TestSupport.h"
@@ -181,3 +181,87 @@ TEST(Keyboard, EveryAcceleratorIsUniqueInItsWindow)
     EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
 }
 
+namespace {
+
+// The window shown and active, so that the focus and the keys go where a user's would.
+void ShowActive(QWidget* window)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+} // namespace
+
+// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDown and Ctrl+PgUp turn the survey's pages from a grid,
+// a cell being edited and a number box, wrapping at both ends; the same keys turn the
+// pages of a dialog from its grid.
+TEST(Keyboard, PageKeysTurnThePagesFromAnyField)
+{
+    TPlatformFake platform;
+    std::unique_ptr<TfrmMain> main = KelvaraWindow();
+    OpenSurvey(*main, kelvara::TProgramState::psAutoMetric);
+    auto* form = dynamic_cast<kelvara::TfrmBase*>(main->frmBase());
+    ASSERT_NE(form, nullptr);
+    ShowActive(main.get());
+    QTabWidget* pages = form->Pages();
+    ASSERT_EQ(pages->count(), 4);
+    const int last = pages->count() - 1;
+
+    // From the ballast grid on the last page: the next page is the first.
+    pages->setCurrentIndex(last);
+    TGridView* grid = form->Grid();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    ASSERT_TRUE(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentIndex(), 0);
+    // Back from the first page to the last one, where the grid has the focus again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(pages->currentIndex(), last);
+    EXPECT_TRUE(grid->hasFocus());
+
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page; // shown afterwards
+    };
+    // From a cell being edited, then on from whatever the page gave the focus to.
+    grid->edit(grid->currentIndex());
+    ASSERT_NE(QApplication::focusWidget(), grid);
+    const Step steps[] = {
+        {Qt::Key_PageUp, Qt::ControlModifier, last - 1},
+        {Qt::Key_PageDown, Qt::ControlModifier, last},
+        {Qt::Key_PageDown, Qt::ControlModifier, 0},
+        {Qt::Key_PageUp, Qt::ControlModifier, last},
+        {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, last - 1},
+        {Qt::Key_Tab, Qt::ControlModifier, last},
+    };
+    for (const Step& s : steps) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, s.key, s.modifiers);
+        EXPECT_EQ(pages->currentIndex(), s.page) << QTest::toString(QKeySequence(s.key | s.modifiers));
+    }
+
+    // A number box of a survey page keeps Ctrl+PgDown from its own stepping.
+    pages->setCurrentIndex(1);
+    QWidget* reading = form->findChild<QWidget*>("txtFwdPort1");
+    reading->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentIndex(), 2);
+
+    // A dialog's pages: the ship tables editor, from its grid.
+    main->SetDirty(false);
+    const std::string data = kelvara::DataFolder(main->Folders());
+    kelvara::TfrmShipTables editor(main.get(), data + "WorkedExample.xml");
+    ShowActive(&editor);
+    QTabWidget* tables = editor.Pages();
+    tables->setCurrentIndex(2); // the hydrostatic table
+    auto* tableGrid = tables->currentWidget()->findChild<TGridView*>();
+    ASSERT_NE(tableGrid, nullptr);
+    tableGrid->setFocus();
+    tableGrid->setCurrentIndex(tableGrid->model()->index(0, 1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tables->currentIndex(), 3);
+}
