@@ -1,13 +1,19 @@
 #include "Keyboard.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 
 namespace shell {
 
 namespace {
+
+// The focus policy an editor had before it was made read-only.
+const char* const kEditableFocus = "orvanelEditableFocus";
 
 // How many tab widgets contain w (0 for an outermost one).
 int Nesting(const QWidget* w)
@@ -70,11 +76,40 @@ bool TurnPage(QTabWidget* pages, int step)
     return false;
 }
 
+void FollowReadOnly(QWidget* editor)
+{
+    bool readOnly = false;
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        // The text box inside a number box or a list box follows its owner.
+        if (qobject_cast<QAbstractSpinBox*>(editor->parentWidget()) ||
+            qobject_cast<QComboBox*>(editor->parentWidget()))
+            return;
+        readOnly = line->isReadOnly();
+    } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor)) {
+        readOnly = spin->isReadOnly();
+    } else {
+        return; // a text area keeps its stop: the keyboard scrolls what it shows
+    }
+    if (readOnly) {
+        if ((editor->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+            editor->setProperty(kEditableFocus, static_cast<int>(editor->focusPolicy()));
+            editor->setFocusPolicy(Qt::ClickFocus);
+        }
+    } else if (const QVariant saved = editor->property(kEditableFocus); saved.isValid()) {
+        editor->setFocusPolicy(static_cast<Qt::FocusPolicy>(saved.toInt()));
+        editor->setProperty(kEditableFocus, QVariant());
+    }
+}
+
 TKeyboardRules::TKeyboardRules(QObject* parent) : QObject(parent) {}
 
 bool TKeyboardRules::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::ReadOnlyChange:
+        if (watched->isWidgetType())
+            FollowReadOnly(static_cast<QWidget*>(watched));
+        break;
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
         // The key reaches the focus first, then each parent in turn: it is taken at the

@@ -1,5 +1,6 @@
 // What the keyboard owes a user of the three programs, in their real windows and dialogs:
-// one Alt+letter does one thing, and Ctrl+Tab and Ctrl+PgDown turn the pages from any field.
+// one Alt+letter does one thing, Ctrl+Tab and Ctrl+PgDown turn the pages from any field,
+// and Tab only stops where something can be typed.
 #include "tests/common/Accelerators.h"
 #include "tests/common/PlatformFake.h"
 #include "tests/kelvara/TestSupport.h"
@@ -191,6 +192,23 @@ void ShowActive(QWidget* window)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 }
 
+// The editor a focus belongs to: a number box for the text box inside it.
+QWidget* EditorOf(QWidget* focus)
+{
+    if (focus && qobject_cast<QAbstractSpinBox*>(focus->parentWidget()))
+        return focus->parentWidget();
+    return focus;
+}
+
+bool IsReadOnlyEditor(QWidget* w)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        return line->isReadOnly();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
+        return spin->isReadOnly();
+    return false;
+}
+
 } // namespace
 
 // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDown and Ctrl+PgUp turn the survey's pages from a grid,
@@ -264,4 +282,75 @@ TEST(Keyboard, PageKeysTurnThePagesFromAnyField)
     tableGrid->setCurrentIndex(tableGrid->model()->index(0, 1));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(tables->currentIndex(), 3);
+}
+
+// Tab goes round an automatic survey's pages without stopping at a value the user cannot
+// type (corrections, true draughts, totals, the ship's name), while a click still gives
+// such a value the focus to select and copy it.
+TEST(Keyboard, TabPassesReadOnlyEditorsBy)
+{
+    TPlatformFake platform;
+    std::unique_ptr<TfrmMain> main = KelvaraWindow();
+    OpenSurvey(*main, kelvara::TProgramState::psAutoMetric);
+    auto* form = dynamic_cast<kelvara::TfrmBase*>(main->frmBase());
+    ASSERT_NE(form, nullptr);
+    ShowActive(main.get());
+
+    for (int page : {0, 1}) {
+        SCOPED_TRACE(form->Pages()->tabText(page).toStdString());
+        form->Pages()->setCurrentIndex(page);
+        QWidget* shown = form->Pages()->currentWidget();
+        QList<QWidget*> readOnly;
+        for (QWidget* w : shown->findChildren<QWidget*>())
+            if (w->isVisible() && IsReadOnlyEditor(w))
+                readOnly << w;
+        ASSERT_FALSE(readOnly.isEmpty()); // the page has values to pass by
+
+        form->Pages()->tabBar()->setFocus(Qt::TabFocusReason);
+        int editorsVisited = 0;
+        for (int i = 0; i < 80; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* editor = EditorOf(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr);
+            EXPECT_FALSE(IsReadOnlyEditor(editor)) << editor->objectName().toStdString();
+            if (shown->isAncestorOf(editor) && (qobject_cast<QLineEdit*>(editor) || qobject_cast<QAbstractSpinBox*>(editor)))
+                ++editorsVisited;
+        }
+        EXPECT_GT(editorsVisited, 0);
+
+        // Selectable with the mouse: a click gives the value the focus.
+        QWidget* value = readOnly.front();
+        EXPECT_EQ(value->focusPolicy(), Qt::ClickFocus) << value->objectName().toStdString();
+        QTest::mouseClick(value, Qt::LeftButton);
+        EXPECT_EQ(EditorOf(QApplication::focusWidget()), value);
+    }
+    EXPECT_TRUE(IsReadOnlyEditor(form->findChild<QWidget*>("txtShipName")));
+    main->SetDirty(false);
+}
+
+// A text or number box that becomes read-only leaves the Tab chain and takes its place
+// back with its own focus policy when it becomes editable again. A read-only text area
+// stays a stop, to be scrolled; a policy a form sets after read-only is the form's.
+TEST(Keyboard, ReadOnlyFollowsEditability)
+{
+    QWidget window;
+    auto* line = new QLineEdit(&window);
+    auto* number = new TNumberEdit(&window);
+    auto* text = new QPlainTextEdit(&window);
+    const Qt::FocusPolicy lineOwn = line->focusPolicy(), numberOwn = number->focusPolicy(),
+                          textOwn = text->focusPolicy();
+    for (bool readOnly : {true, false, true}) {
+        SCOPED_TRACE(readOnly);
+        line->setReadOnly(readOnly);
+        number->setReadOnly(readOnly);
+        text->setReadOnly(readOnly);
+        EXPECT_EQ(line->focusPolicy(), readOnly ? Qt::ClickFocus : lineOwn);
+        EXPECT_EQ(number->focusPolicy(), readOnly ? Qt::ClickFocus : numberOwn);
+        EXPECT_EQ(text->focusPolicy(), textOwn);
+    }
+    // A box the form keeps out of the focus altogether is not made clickable.
+    line->setReadOnly(false);
+    line->setFocusPolicy(Qt::NoFocus);
+    line->setReadOnly(true);
+    EXPECT_EQ(line->focusPolicy(), Qt::NoFocus);
 }
