@@ -144,7 +144,7 @@ void TfrmBase::Build()
     pages_->setObjectName("pcMain");
     pages_->addTab(BuildGeneralPage(), "&General");
     pages_->addTab(BuildSurveyPage(1), "&Initial Survey");
-    pages_->addTab(BuildSurveyPage(2), "&Final Survey");
+    pages_->addTab(BuildSurveyPage(2), "Fi&nal Survey");
 
     auto* ballastPage = new QWidget;
     ballastPage->setObjectName("tsBallast");
@@ -179,7 +179,7 @@ QWidget* TfrmBase::BuildGeneralPage()
     auto* gbVoyage = new QGroupBox("&Voyage Particulars", page);
     gbVoyage->setObjectName("gbVoyage");
     auto* voyage = shell::CompactForm(gbVoyage, kLabelGap);
-    AddRow(voyage, "&Voyage No:", TextEditor("txtVoyageNumber", "<Voyage Number>", gbVoyage));
+    AddRow(voyage, "Voyage N&o:", TextEditor("txtVoyageNumber", "<Voyage Number>", gbVoyage));
     AddRow(voyage, "Port of Loading:", TextEditor("txtLoadingPort", "<Port of Loading>", gbVoyage));
     AddRow(voyage, "Port of Discharge:", TextEditor("txtDischargingPort", "<Port of Discharge>", gbVoyage));
     AddRow(voyage, "Cargo:", TextEditor("txtCargo", "<Cargo Name>", gbVoyage));

@@ -33,7 +33,7 @@ TfrmShipTables::TfrmShipTables(QWidget* AOwner, const std::string& AShipName)
 
     pcShipTables->addTab(particulars, "&Particulars Table");
     QWidget* options = OptionsPage();
-    pcShipTables->addTab(options, "&Options Table");
+    pcShipTables->addTab(options, "Op&tions Table");
     pcShipTables->addTab(HydrostaticPage(), "&Hydrostatic Table");
     pcShipTables->addTab(BallastPage(), "&Ballast Table");
     pcShipTables->addTab(CurvesPage(), "C&urves");

@@ -130,11 +130,11 @@ TfrmWizard::TfrmWizard(const std::string& dataFolder, QWidget* parent)
 
     pcWizard->addTab(general, "&General");
     pcWizard->addTab(particulars, "&Particulars Table");
-    pcWizard->addTab(OptionsPage(), "&Options Table");
+    pcWizard->addTab(OptionsPage(), "Op&tions Table");
     pcWizard->addTab(HydrostaticPage(), "&Hydrostatic Table");
     pcWizard->addTab(BallastPage(), "&Ballast Table");
     pcWizard->addTab(CurvesPage(), "C&urves");
-    pcWizard->addTab(help, "&Help");
+    pcWizard->addTab(help, "H&elp");
 
     auto* contentLayout = new QVBoxLayout(Content());
     contentLayout->setContentsMargins(8, 8, 8, 0);

@@ -274,7 +274,7 @@ TfrmNewLibWp::TfrmNewLibWp(TRoutePlan& plan, QWidget* parent) : TWaypointInsertD
     FilterKeys(latitude, AcceptLatitudeKey);
     FilterKeys(longitude, AcceptLongitudeKey);
     AddRow(F::WpNumber, "lblWpNumber", "Wpt &No:", number, kNumberHint, false);
-    AddRow(F::WpName, "lblWpName", "&Name:", NewLineEdit("txtWpName"), kNameHint, true);
+    AddRow(F::WpName, "lblWpName", "Na&me:", NewLineEdit("txtWpName"), kNameHint, true);
     AddRow(F::Latitude, "lblLatitude", "L&atitude:", latitude, kLatitudeHint, true);
     AddRow(F::Longitude, "lblLongitude", "L&ongitude:", longitude, kLongitudeHint, true);
     AddRow(F::Description, "lblDescription", "&Description:", NewDescription(), kDescriptionHint, true);
@@ -406,7 +406,7 @@ TWaypointEditDialog::TWaypointEditDialog(TWaypointDialog kind, QWidget* parent)
     AddRow(F::WpNumber, "lblWpNumber", "Wpt &No:", number, kNumberHint, false);
     AddRow(F::WpName, "lblWpName", "&Wpt Name:", name, kNameHint, true);
     AddRow(F::Latitude, "lblLatitude", route ? "L&atitude:" : "&Latitude:", latitude, kLatitudeHint, true);
-    AddRow(F::Longitude, "lblLongitude", route ? "L&ongitude:" : "&Longitude:", longitude, kLongitudeHint, true);
+    AddRow(F::Longitude, "lblLongitude", "L&ongitude:", longitude, kLongitudeHint, true);
     AddRow(F::Description, "lblDescription", "&Description:", NewDescription(), kDescriptionHint, true);
 
     auto* save = new QPushButton("&Save", this);

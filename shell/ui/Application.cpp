@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "Keyboard.h"
 #include "Utils.h"
 #include "shell/core/Version.h"
 
@@ -153,6 +154,7 @@ TApplication::TApplication(int& argc, char** argv, const QString& title) : QAppl
     setApplicationVersion(shell::kProgramVersion);
     setStyle(new TApplicationStyle);
     FixNumberFormat();
+    installEventFilter(new TKeyboardRules(this));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

@@ -77,7 +77,8 @@ public:
     QWidget* Control(const QString& name) const;
 
     // Whether the user may type into a bound control: editable ones on the window colour,
-    // read-only ones on the button face. A computed field's control stays read-only.
+    // read-only ones on the button face and out of the Tab chain (Keyboard.h). A computed
+    // field's control stays read-only.
     // Both throw std::logic_error for a name that is not bound.
     void SetEditable(const QString& name, bool editable);
     // What an edit of a bound control does from now on.

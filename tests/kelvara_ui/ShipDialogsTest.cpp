@@ -166,9 +166,9 @@ TEST_F(ShipDialogs, WizardOpensOnHelpWithSampleRowsAndMetricCaptions)
     QStringList tabs;
     for (int i = 0; i < pages->count(); ++i)
         tabs << pages->tabText(i);
-    EXPECT_EQ(tabs, QStringList({"&General", "&Particulars Table", "&Options Table", "&Hydrostatic Table",
-                                 "&Ballast Table", "C&urves", "&Help"}));
-    EXPECT_EQ(pages->tabText(pages->currentIndex()), "&Help");
+    EXPECT_EQ(tabs, QStringList({"&General", "&Particulars Table", "Op&tions Table", "&Hydrostatic Table",
+                                 "&Ballast Table", "C&urves", "H&elp"}));
+    EXPECT_EQ(pages->tabText(pages->currentIndex()), "H&elp");
     EXPECT_TRUE(Find<kelvara::TSvgPicture>(&wizard, "imgHelp")->IsLoaded());
     EXPECT_TRUE(Find<kelvara::TSvgPicture>(&wizard, "imgStrip")->IsLoaded());
 
@@ -324,7 +324,7 @@ TEST_F(ShipDialogs, EditorShowsAShipOfMctTypeOneAsMetricTmPerMetre)
     ASSERT_TRUE(editor.Loaded());
     EXPECT_EQ(editor.windowTitle(), "Ship Tables");
     EXPECT_EQ(editor.minimumSize(), QSize(676, 496));
-    EXPECT_EQ(editor.Pages()->tabText(editor.Pages()->currentIndex()), "&Options Table");
+    EXPECT_EQ(editor.Pages()->tabText(editor.Pages()->currentIndex()), "Op&tions Table");
     EXPECT_TRUE(Find<QRadioButton>(&editor, "rbMetric")->isChecked());
     EXPECT_TRUE(Find<QRadioButton>(&editor, "rbTmPerM")->isChecked());
     EXPECT_EQ(Find<QRadioButton>(&editor, "rbTmPerM")->text(), "In tons meters/meter [ t m/m ]");

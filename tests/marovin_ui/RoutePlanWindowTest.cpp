@@ -226,8 +226,8 @@ TEST_F(RoutePlanWindowTest, NewRoutePlanShowsTheDefaultsAndTheLibrary)
     const char* const route[] = {"btnDetailsDBNew", "btnDetailsNew", "btnDetailsEdit", "btnDetailsDelete",
                                  "btnDetailsDeleteAll", "btnMoveUp", "btnMoveDown", "btnRouteExport",
                                  "btnRoutePreview", "btnRoutePrint"};
-    const char* const captions[] = {"&Add DB Wpt", "Add &Wpt", "Ed&it Wpt", "De&lete Wpt", "Dele&te All Wpts",
-                                    "Move &Up", "Move &Down", "&Export", "P&rint Preview", "&Print"};
+    const char* const captions[] = {"&Add DB Wpt", "Add &Wpt", "Ed&it Wpt", "&Delete Wpt", "Dele&te All Wpts",
+                                    "Move &Up", "Move Dow&n", "&Export", "Print Pre&view", "&Print"};
     int previous = -1;
     for (size_t i = 0; i < std::size(route); ++i) {
         auto* b = Form()->findChild<QPushButton*>(route[i]);

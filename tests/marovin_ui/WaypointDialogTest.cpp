@@ -150,11 +150,11 @@ TEST_F(WaypointDialogTest, LayoutCaptionsHintsButtonsAndFirstFocus)
     const QSize waypointMinimum(253, 263);
     const TCase cases[] = {
         {"TfrmNewLibWp", [this](QWidget* o) { return new TfrmNewLibWp(plan, o); }, "New Waypoint",
-         {number, {"lblWpName", "&Name:", "txtWpName", "Waypoint name", true, false}, lat, lon, description},
+         {number, {"lblWpName", "Na&me:", "txtWpName", "Waypoint name", true, false}, lat, lon, description},
          "btnInsert", "&Insert", "btnClose", "&Close", false, "txtWpNumber", waypointMinimum},
         {"TfrmEditLibWp", [](QWidget* o) { return new TfrmEditLibWp(o); }, "Waypoint",
          {numberFixed, name, {"lblLatitude", "&Latitude:", "txtLatitude", kLatHint, true, false},
-          {"lblLongitude", "&Longitude:", "txtLongitude", kLonHint, true, false}, description},
+          {"lblLongitude", "L&ongitude:", "txtLongitude", kLonHint, true, false}, description},
          "btnSave", "&Save", "btnClose", "&Close", false, "txtWpName", waypointMinimum},
         {"TfrmEditRouteWp", [](QWidget* o) { return new TfrmEditRouteWp(o); }, "Waypoint",
          {numberFixed, name, lat, lon, description}, "btnSave", "&Save", "btnClose", "&Close", false, "txtWpName",
