@@ -1,5 +1,6 @@
 #include "LibraryTab.h"
 
+#include "marovin/core/LibrarySearch.h"
 #include "marovin/core/RouteFields.h"
 #include "marovin/core/RouteReportData.h"
 #include "marovin/core/WaypointDialogs.h"
@@ -15,10 +16,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace marovin {
 
@@ -29,6 +32,93 @@ using shell::TMsgResult;
 using shell::TMsgType;
 
 } // namespace
+
+// The library grid's rows: the waypoints the search finds, in the order of the sorted
+// column. The core works out both (LibrarySortOrder, TLibrarySearch) over the table's
+// values; this model only applies them, so a position column sorts by the position and
+// not by its text, and a 50,000-waypoint library sorts without formatting a cell.
+class TLibraryView : public QSortFilterProxyModel {
+public:
+    TLibraryView(const std::vector<TLibraryWaypoint>& library, const shell::TRowModel& model, QObject* parent)
+        : QSortFilterProxyModel(parent), library_(library), model_(model)
+    {
+    }
+
+    // Orders the rows by a column (-1: the library's order).
+    void SortBy(int column, Qt::SortOrder order)
+    {
+        column_ = column;
+        order_ = order;
+        Rank();
+        sort(column, order);
+    }
+    // Shows only the waypoints whose name or description holds the text; all for "".
+    void Search(const std::string& text)
+    {
+        text_ = text;
+        Match();
+        invalidateRowsFilter();
+    }
+    // The library changed: order and search are worked out again before the table's
+    // model is reloaded, so that the rows come back sorted and searched at once.
+    void Prepare()
+    {
+        search_.reset();
+        Rank();
+        Match();
+    }
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
+    {
+        const auto l = static_cast<size_t>(left.row());
+        const auto r = static_cast<size_t>(right.row());
+        if (l >= rank_.size() || r >= rank_.size())
+            return l < r;
+        return rank_[l] < rank_[r];
+    }
+    bool filterAcceptsRow(int sourceRow, const QModelIndex&) const override
+    {
+        return shown_.empty() || (static_cast<size_t>(sourceRow) < shown_.size() && shown_[static_cast<size_t>(sourceRow)]);
+    }
+
+private:
+    void Rank()
+    {
+        rank_.clear();
+        if (column_ < 0 || column_ >= static_cast<int>(model_.Columns().size()))
+            return;
+        const bool descending = order_ == Qt::DescendingOrder;
+        const std::vector<int> order =
+            LibrarySortOrder(library_, model_.Columns()[static_cast<size_t>(column_)].Name.toStdString(), descending);
+        // The proxy sorts a descending column by comparing the other way round, so the
+        // ranks of a descending order are counted from its end.
+        const int count = static_cast<int>(order.size());
+        rank_.resize(order.size());
+        for (int i = 0; i < count; ++i)
+            rank_[static_cast<size_t>(order[static_cast<size_t>(i)])] = descending ? count - 1 - i : i;
+    }
+    void Match()
+    {
+        shown_.clear();
+        if (text_.empty())
+            return;
+        if (!search_)
+            search_.emplace(library_);
+        shown_.assign(library_.size(), 0);
+        for (int row : search_->Match(text_))
+            shown_[static_cast<size_t>(row)] = 1;
+    }
+
+    const std::vector<TLibraryWaypoint>& library_;
+    const shell::TRowModel& model_;
+    int column_ = -1;
+    Qt::SortOrder order_ = Qt::AscendingOrder;
+    std::string text_;
+    std::optional<TLibrarySearch> search_; // prepared at the first search after a change
+    std::vector<int> rank_;                // per waypoint: its place in the sorted order
+    std::vector<char> shown_;              // per waypoint: found by the search; empty: all
+};
 
 TLibraryTab::TLibraryTab(TfrmRoutePlan& form, TRoutePlan& plan) : QWidget(&form), form_(form), plan_(plan)
 {
@@ -56,7 +146,14 @@ TLibraryTab::TLibraryTab(TfrmRoutePlan& form, TRoutePlan& plan) : QWidget(&form)
         {{"actLibExportGpx", "Export Library as &GPX...", [this] { ExportLibraryGpx(plan_); }},
          {"actLibImportGpx", "&Import Waypoints from GPX...", [this] { ImportGpx(); }}},
         run);
-    LayOutTab(this, pnlTop, gvLibrary, commands);
+    auto* gridPanel = new QWidget(this);
+    gridPanel->setObjectName("pnlLibraryGrid");
+    auto* gridColumn = new QVBoxLayout(gridPanel);
+    gridColumn->setContentsMargins(0, 0, 0, 0);
+    gridColumn->setSpacing(3);
+    gridColumn->addWidget(txtLibSearch);
+    gridColumn->addWidget(gvLibrary, 1);
+    LayOutTab(this, pnlTop, gridPanel, commands);
 }
 
 void TLibraryTab::BuildWaypointBoxes()
@@ -99,10 +196,9 @@ void TLibraryTab::BuildGrid()
                                             {"colDescription", "Description", "Description", shell::TColumn::ReadOnly}},
                                            {}, this);
     // Sorting by a column header orders the grid only; the library keeps its WpId order.
-    librarySort_ = new QSortFilterProxyModel(this);
+    librarySort_ = new TLibraryView(plan_.tblLibrary, *libraryModel_, this);
     librarySort_->setObjectName("librarySort");
     librarySort_->setSourceModel(libraryModel_);
-    librarySort_->setSortRole(Qt::EditRole);
     librarySort_->setDynamicSortFilter(false);
     if (TfrmRoutePlan::ModelCreated) {
         TfrmRoutePlan::ModelCreated(*libraryModel_);
@@ -115,7 +211,7 @@ void TLibraryTab::BuildGrid()
     connect(gvLibrary->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             [this](int column, Qt::SortOrder order) {
                 const int current = CurrentIndex();
-                librarySort_->sort(column, order);
+                librarySort_->SortBy(column, order);
                 SetCurrentIndex(current);
             });
     for (const char* hidden : {"colLatitude", "colLongitude", "colDescription"})
@@ -131,6 +227,29 @@ void TLibraryTab::BuildGrid()
         libraryModel_->SetCurrentRow(i.isValid() ? librarySort_->mapToSource(i).row() : -1);
         ShowWaypoint();
     });
+
+    // The search box above the grid narrows it as one types; the current waypoint stays
+    // current while it is found, else the first one found becomes current.
+    txtLibSearch = new QLineEdit(this);
+    txtLibSearch->setObjectName("txtLibSearch");
+    txtLibSearch->setPlaceholderText("Search name or description");
+    txtLibSearch->setClearButtonEnabled(true);
+    connect(txtLibSearch, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const int current = CurrentIndex();
+        librarySort_->Search(text.toStdString());
+        ShowCurrentOrFirst(current);
+    });
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, txtLibSearch, [this] {
+        txtLibSearch->setFocus(Qt::ShortcutFocusReason);
+        txtLibSearch->selectAll();
+    });
+}
+
+QSortFilterProxyModel* TLibraryTab::View() const
+{
+    return librarySort_;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -142,16 +261,38 @@ int TLibraryTab::CurrentIndex() const
     return i.isValid() && i.row() < static_cast<int>(plan_.tblLibrary.size()) ? i.row() : -1;
 }
 
+int TLibraryTab::IndexAtRow(int row) const
+{
+    if (row < 0 || row >= librarySort_->rowCount())
+        return -1;
+    const int index = librarySort_->mapToSource(librarySort_->index(row, 0)).row();
+    return index >= 0 && index < static_cast<int>(plan_.tblLibrary.size()) ? index : -1;
+}
+
+int TLibraryTab::CommandIndex() const
+{
+    const int current = CurrentIndex();
+    return current >= 0 ? current : IndexAtRow(0);
+}
+
+void TLibraryTab::ShowCurrentOrFirst(int index)
+{
+    const bool shown = index >= 0 && index < static_cast<int>(plan_.tblLibrary.size()) &&
+                       librarySort_->mapFromSource(libraryModel_->index(index, 0)).isValid();
+    SetCurrentIndex(shown ? index : IndexAtRow(0));
+}
+
 void TLibraryTab::SetCurrentIndex(int index)
 {
     const int count = static_cast<int>(plan_.tblLibrary.size());
-    if (index < 0 || index >= count) {
+    const QModelIndex shown =
+        index >= 0 && index < count ? librarySort_->mapFromSource(libraryModel_->index(index, 0)) : QModelIndex();
+    if (!shown.isValid()) {
         gvLibrary->selectionModel()->clearCurrentIndex();
         libraryModel_->SetCurrentRow(-1);
         ShowWaypoint();
         return;
     }
-    const QModelIndex shown = librarySort_->mapFromSource(libraryModel_->index(index, 0));
     gvLibrary->selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect |
                                                            QItemSelectionModel::Rows);
     gvLibrary->scrollTo(shown);
@@ -167,10 +308,9 @@ void TLibraryTab::ShowPending(bool failed)
 void TLibraryTab::ShowLibrary(int currentIndex)
 {
     const int count = static_cast<int>(plan_.tblLibrary.size());
+    librarySort_->Prepare();
     libraryModel_->Reload();
-    if (librarySort_->sortColumn() >= 0)
-        librarySort_->sort(librarySort_->sortColumn(), librarySort_->sortOrder());
-    SetCurrentIndex(currentIndex >= 0 && currentIndex < count ? currentIndex : (count > 0 ? 0 : -1));
+    ShowCurrentOrFirst(currentIndex >= 0 && currentIndex < count ? currentIndex : (count > 0 ? 0 : -1));
     form_.SketchStale();
 }
 
@@ -247,11 +387,12 @@ void TLibraryTab::AddWaypoint()
 
 void TLibraryTab::Edit()
 {
-    if (plan_.tblLibrary.empty()) {
+    // The waypoint shown current (or the first shown), never one the search hides.
+    const int index = CommandIndex();
+    if (index < 0) {
         shell::Platform().MessageBox("", kNoWaypointsToEdit, TMsgType::Information, TMsgButtons::OK);
         return;
     }
-    const int index = std::max(0, CurrentIndex());
     const TLibraryWaypoint& wp = plan_.tblLibrary[static_cast<size_t>(index)];
     TfrmEditLibWp dialog(&form_);
     dialog.SetWaypoint(Q(EditDialogCaption(wp.WpId)), EditBoxesOf(wp));
@@ -263,14 +404,20 @@ void TLibraryTab::Edit()
 
 void TLibraryTab::Delete()
 {
-    if (plan_.tblLibrary.empty())
+    const int index = CommandIndex();
+    if (index < 0)
         return;
-    const int index = std::max(0, CurrentIndex());
     if (shell::Platform().MessageBox("", DeleteLibraryWaypointQuestion(plan_.tblLibrary[static_cast<size_t>(index)]),
                                      TMsgType::Confirmation, TMsgButtons::YesNo) != TMsgResult::Yes)
         return;
+    // The row below the deleted one in the grid's order becomes current (the one above
+    // for the last row); its library index moves up by one when it came after.
+    const int row = librarySort_->mapFromSource(libraryModel_->index(index, 0)).row();
+    int next = IndexAtRow(row + 1 < librarySort_->rowCount() ? row + 1 : row - 1);
+    if (next > index)
+        --next;
     plan_.DeleteLibraryWaypoint(static_cast<size_t>(index));
-    ShowLibraryAfter(std::min(index, static_cast<int>(plan_.tblLibrary.size()) - 1));
+    ShowLibraryAfter(next);
 }
 
 void TLibraryTab::DeleteAll()
@@ -297,7 +444,7 @@ void TLibraryTab::ImportGpx()
 void TLibraryTab::Report(TReportRun run)
 {
     if (RunReport(run, LibraryReportSource(plan_, form_.TemplatesFolder()), true) && !plan_.tblLibrary.empty())
-        SetCurrentIndex(0);
+        ShowCurrentOrFirst(0);
 }
 
 } // namespace marovin
