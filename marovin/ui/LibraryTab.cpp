@@ -17,10 +17,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
-#include <QSortFilterProxyModel>
+#include <QAbstractProxyModel>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 
 namespace marovin {
@@ -36,88 +37,152 @@ using shell::TMsgType;
 // The library grid's rows: the waypoints the search finds, in the order of the sorted
 // column. The core works out both (LibrarySortOrder, TLibrarySearch) over the table's
 // values; this model only applies them, so a position column sorts by the position and
-// not by its text, and a 50,000-waypoint library sorts without formatting a cell.
-class TLibraryView : public QSortFilterProxyModel {
+// not by its text, and a 50,000-waypoint library sorts without formatting a cell. A new
+// order or search is shown as a new set of rows (a reset) rather than as thousands of
+// single row moves and removals, which a view handles one by one; the tab puts the
+// current waypoint back afterwards.
+class TLibraryView : public QAbstractProxyModel {
 public:
     TLibraryView(const std::vector<TLibraryWaypoint>& library, const shell::TRowModel& model, QObject* parent)
-        : QSortFilterProxyModel(parent), library_(library), model_(model)
+        : QAbstractProxyModel(parent), library_(library), model_(model)
     {
+        setSourceModel(const_cast<shell::TRowModel*>(&model));
+        connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { Begin(true); });
+        connect(&model, &QAbstractItemModel::modelReset, this, [this] { End(); });
+        connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { Begin(true); });
+        connect(&model, &QAbstractItemModel::rowsInserted, this, [this] { End(); });
+        connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { Begin(true); });
+        connect(&model, &QAbstractItemModel::rowsRemoved, this, [this] { End(); });
+        connect(&model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { Begin(true); });
+        connect(&model, &QAbstractItemModel::layoutChanged, this, [this] { End(); });
+        connect(&model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+                    if (rows_.empty())
+                        return;
+                    const QModelIndex one = mapFromSource(topLeft);
+                    if (topLeft.row() == bottomRight.row() && !one.isValid())
+                        return; // a hidden row
+                    if (topLeft.row() == bottomRight.row())
+                        emit dataChanged(one, index(one.row(), bottomRight.column()), roles);
+                    else
+                        emit dataChanged(index(0, topLeft.column()),
+                                         index(static_cast<int>(rows_.size()) - 1, bottomRight.column()), roles);
+                });
+        connect(&model, &QAbstractItemModel::headerDataChanged, this,
+                [this](Qt::Orientation orientation, int first, int last) {
+                    if (orientation == Qt::Horizontal)
+                        emit headerDataChanged(orientation, first, last);
+                    else if (!rows_.empty())
+                        emit headerDataChanged(orientation, 0, static_cast<int>(rows_.size()) - 1);
+                });
+        Rebuild();
     }
 
     // Orders the rows by a column (-1: the library's order).
     void SortBy(int column, Qt::SortOrder order)
     {
+        Begin(false);
         column_ = column;
-        order_ = order;
-        Rank();
-        sort(column, order);
+        descending_ = order == Qt::DescendingOrder;
+        order_.reset();
+        End();
     }
     // Shows only the waypoints whose name or description holds the text; all for "".
     void Search(const std::string& text)
     {
+        Begin(false);
         text_ = text;
-        Match();
-        invalidateRowsFilter();
-    }
-    // The library changed: order and search are worked out again before the table's
-    // model is reloaded, so that the rows come back sorted and searched at once.
-    void Prepare()
-    {
-        search_.reset();
-        Rank();
-        Match();
+        End();
     }
 
-protected:
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override
     {
-        const auto l = static_cast<size_t>(left.row());
-        const auto r = static_cast<size_t>(right.row());
-        if (l >= rank_.size() || r >= rank_.size())
-            return l < r;
-        return rank_[l] < rank_[r];
+        if (parent.isValid() || row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 ||
+            column >= columnCount())
+            return {};
+        return createIndex(row, column);
     }
-    bool filterAcceptsRow(int sourceRow, const QModelIndex&) const override
+    QModelIndex parent(const QModelIndex&) const override { return {}; }
+    int rowCount(const QModelIndex& parent = {}) const override
     {
-        return shown_.empty() || (static_cast<size_t>(sourceRow) < shown_.size() && shown_[static_cast<size_t>(sourceRow)]);
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : model_.columnCount();
+    }
+    bool hasChildren(const QModelIndex& parent = {}) const override { return !parent.isValid() && !rows_.empty(); }
+    QModelIndex mapToSource(const QModelIndex& proxy) const override
+    {
+        if (!proxy.isValid() || proxy.model() != this || proxy.row() >= static_cast<int>(rows_.size()))
+            return {};
+        return model_.index(rows_[static_cast<size_t>(proxy.row())], proxy.column());
+    }
+    QModelIndex mapFromSource(const QModelIndex& source) const override
+    {
+        if (!source.isValid() || source.row() >= static_cast<int>(shownAt_.size()))
+            return {};
+        const int row = shownAt_[static_cast<size_t>(source.row())];
+        return row < 0 ? QModelIndex() : index(row, source.column());
     }
 
 private:
-    void Rank()
+    // A change of the rows: announced, then the rows are worked out again at End.
+    void Begin(bool tableChanged)
     {
-        rank_.clear();
-        if (column_ < 0 || column_ >= static_cast<int>(model_.Columns().size()))
-            return;
-        const bool descending = order_ == Qt::DescendingOrder;
-        const std::vector<int> order =
-            LibrarySortOrder(library_, model_.Columns()[static_cast<size_t>(column_)].Name.toStdString(), descending);
-        // The proxy sorts a descending column by comparing the other way round, so the
-        // ranks of a descending order are counted from its end.
-        const int count = static_cast<int>(order.size());
-        rank_.resize(order.size());
-        for (int i = 0; i < count; ++i)
-            rank_[static_cast<size_t>(order[static_cast<size_t>(i)])] = descending ? count - 1 - i : i;
+        beginResetModel();
+        if (tableChanged) {
+            order_.reset();
+            search_.reset();
+        }
     }
-    void Match()
+    void End()
     {
-        shown_.clear();
-        if (text_.empty())
-            return;
-        if (!search_)
-            search_.emplace(library_);
-        shown_.assign(library_.size(), 0);
-        for (int row : search_->Match(text_))
-            shown_[static_cast<size_t>(row)] = 1;
+        Rebuild();
+        endResetModel();
+    }
+    void Rebuild()
+    {
+        const int count = model_.rowCount();
+        rows_.clear();
+        shownAt_.assign(static_cast<size_t>(count), -1);
+        if (count != static_cast<int>(library_.size())) {
+            // The table and its model disagree only between a change and its reload.
+            rows_.resize(static_cast<size_t>(count));
+            std::iota(rows_.begin(), rows_.end(), 0);
+        } else {
+            if (!order_) {
+                const std::string column = column_ >= 0 && column_ < model_.columnCount()
+                                               ? model_.Columns()[static_cast<size_t>(column_)].Name.toStdString()
+                                               : std::string();
+                order_ = LibrarySortOrder(library_, column, descending_);
+            }
+            if (text_.empty()) {
+                rows_ = *order_;
+            } else {
+                if (!search_)
+                    search_.emplace(library_);
+                std::vector<char> found(library_.size(), 0);
+                for (int row : search_->Match(text_))
+                    found[static_cast<size_t>(row)] = 1;
+                for (int row : *order_)
+                    if (found[static_cast<size_t>(row)])
+                        rows_.push_back(row);
+            }
+        }
+        for (size_t i = 0; i < rows_.size(); ++i)
+            shownAt_[static_cast<size_t>(rows_[i])] = static_cast<int>(i);
     }
 
     const std::vector<TLibraryWaypoint>& library_;
     const shell::TRowModel& model_;
     int column_ = -1;
-    Qt::SortOrder order_ = Qt::AscendingOrder;
+    bool descending_ = false;
     std::string text_;
-    std::optional<TLibrarySearch> search_; // prepared at the first search after a change
-    std::vector<int> rank_;                // per waypoint: its place in the sorted order
-    std::vector<char> shown_;              // per waypoint: found by the search; empty: all
+    std::optional<std::vector<int>> order_; // the sorted order of the whole library
+    std::optional<TLibrarySearch> search_;  // prepared at the first search after a change
+    std::vector<int> rows_;                 // per grid row: its library index
+    std::vector<int> shownAt_;              // per waypoint: its grid row; -1 when hidden
 };
 
 TLibraryTab::TLibraryTab(TfrmRoutePlan& form, TRoutePlan& plan) : QWidget(&form), form_(form), plan_(plan)
@@ -198,8 +263,6 @@ void TLibraryTab::BuildGrid()
     // Sorting by a column header orders the grid only; the library keeps its WpId order.
     librarySort_ = new TLibraryView(plan_.tblLibrary, *libraryModel_, this);
     librarySort_->setObjectName("librarySort");
-    librarySort_->setSourceModel(libraryModel_);
-    librarySort_->setDynamicSortFilter(false);
     if (TfrmRoutePlan::ModelCreated) {
         TfrmRoutePlan::ModelCreated(*libraryModel_);
         TfrmRoutePlan::ModelCreated(*librarySort_);
@@ -247,7 +310,7 @@ void TLibraryTab::BuildGrid()
     });
 }
 
-QSortFilterProxyModel* TLibraryTab::View() const
+QAbstractProxyModel* TLibraryTab::View() const
 {
     return librarySort_;
 }
@@ -308,7 +371,6 @@ void TLibraryTab::ShowPending(bool failed)
 void TLibraryTab::ShowLibrary(int currentIndex)
 {
     const int count = static_cast<int>(plan_.tblLibrary.size());
-    librarySort_->Prepare();
     libraryModel_->Reload();
     ShowCurrentOrFirst(currentIndex >= 0 && currentIndex < count ? currentIndex : (count > 0 ? 0 : -1));
     form_.SketchStale();

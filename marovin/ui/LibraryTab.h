@@ -12,7 +12,7 @@
 #include <QWidget>
 
 class QLineEdit;
-class QSortFilterProxyModel;
+class QAbstractProxyModel;
 
 namespace shell {
 class TGridView;
@@ -32,7 +32,7 @@ public:
 
     shell::TGridView* Grid() const { return gvLibrary; }
     shell::TRowModel* Model() const { return libraryModel_; }
-    QSortFilterProxyModel* View() const;
+    QAbstractProxyModel* View() const;
 
     // The library after the table changed; the current index is kept when it still
     // exists, else the first.
