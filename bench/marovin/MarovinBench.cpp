@@ -1,8 +1,11 @@
 // Marovin: the route calculation against a bare loop of leg computations, its growth
-// from 10,000 to 20,000 waypoints, and loading a 50,000-waypoint library against the
-// bare XML parse of the same file. All figures are ratios within one run.
+// from 10,000 to 20,000 waypoints, loading a 50,000-waypoint library against the bare
+// XML parse of the same file, and sorting and searching that library against a plain
+// sort of the same keys and a plain substring pass over its names. All figures are
+// ratios within one run.
 #include "BenchRatio.h"
 
+#include "marovin/core/LibrarySearch.h"
 #include "marovin/core/RoutePlan.h"
 #include "marovin/core/UtilsMarovinCalc.h"
 
@@ -145,5 +148,78 @@ int main()
     if (std::getenv("MAROVIN_BENCH_DETAIL"))
         std::fprintf(stderr, "load %.3f ms, parse %.3f ms\n", load * 1e3, parse * 1e3);
     ok &= bench::Report("marovin-library-load", load / parse, 2);
+
+    // Library grid sort: each column in both directions against std::sort of the column's
+    // keys, taken from the library beforehand (values; texts in one case).
+    const std::vector<marovin::TLibraryWaypoint>& waypoints = library.tblLibrary;
+    double worstSort = 0;
+    std::string worstColumn;
+    for (const char* column : {"colWpId", "colWpName", "colCalcLatitude", "colCalcLongitude", "colLatitude",
+                               "colLongitude", "colDescription"}) {
+        const std::string name = column;
+        std::vector<double> numbers;
+        std::vector<std::string> texts;
+        for (const marovin::TLibraryWaypoint& wp : waypoints) {
+            if (name == "colWpId")
+                numbers.push_back(wp.WpId);
+            else if (name == "colWpName")
+                texts.push_back(marovin::FoldCase(wp.WpName));
+            else if (name == "colDescription")
+                texts.push_back(marovin::FoldCase(wp.Description));
+            else
+                numbers.push_back(name.find("Latitude") != std::string::npos ? wp.Latitude : wp.Longitude);
+        }
+        for (bool descending : {false, true}) {
+            auto [ours, plain] = BestCpuOfPair(kRepetitions, [&] {
+                std::vector<int> order = marovin::LibrarySortOrder(waypoints, name, descending);
+                benchmark::DoNotOptimize(order.data());
+            }, [&] {
+                if (texts.empty()) {
+                    std::vector<double> keys = numbers;
+                    std::sort(keys.begin(), keys.end());
+                    benchmark::DoNotOptimize(keys.data());
+                } else {
+                    std::vector<std::string> keys = texts;
+                    std::sort(keys.begin(), keys.end());
+                    benchmark::DoNotOptimize(keys.data());
+                }
+            });
+            if (std::getenv("MAROVIN_BENCH_DETAIL"))
+                std::fprintf(stderr, "sort %s%s %.3f ms, plain %.3f ms\n", column, descending ? " desc" : "",
+                             ours * 1e3, plain * 1e3);
+            if (ours / plain > worstSort) {
+                worstSort = ours / plain;
+                worstColumn = name + (descending ? " descending" : "");
+            }
+        }
+    }
+    if (std::getenv("MAROVIN_BENCH_DETAIL"))
+        std::fprintf(stderr, "worst sort: %s\n", worstColumn.c_str());
+    ok &= bench::Report("marovin-library-sort", worstSort, 3);
+
+    // Library search as one types, over names and descriptions prepared once per library,
+    // against std::string::find over the names lower-cased beforehand.
+    const marovin::TLibrarySearch search(waypoints);
+    std::vector<std::string> lowerNames;
+    for (const marovin::TLibraryWaypoint& wp : waypoints)
+        lowerNames.push_back(marovin::FoldCase(wp.WpName));
+    double worstFilter = 0;
+    for (const char* text : {"w", "Point 12", "49", "co", "zulu"}) {
+        const std::string needle = marovin::FoldCase(text);
+        auto [ours, plain] = BestCpuOfPair(kRepetitions, [&] {
+            std::vector<int> rows = search.Match(text);
+            benchmark::DoNotOptimize(rows.data());
+        }, [&] {
+            std::vector<int> rows;
+            for (size_t i = 0; i < lowerNames.size(); ++i)
+                if (lowerNames[i].find(needle) != std::string::npos)
+                    rows.push_back(static_cast<int>(i));
+            benchmark::DoNotOptimize(rows.data());
+        });
+        if (std::getenv("MAROVIN_BENCH_DETAIL"))
+            std::fprintf(stderr, "filter \"%s\" %.3f ms, plain %.3f ms\n", text, ours * 1e3, plain * 1e3);
+        worstFilter = std::max(worstFilter, ours / plain);
+    }
+    ok &= bench::Report("marovin-library-filter", worstFilter, 2);
     return ok ? 0 : 1;
 }

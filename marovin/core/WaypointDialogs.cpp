@@ -159,7 +159,7 @@ std::vector<std::string> LibraryPickList(const TRoutePlan& plan)
     std::vector<std::string> list;
     list.reserve(plan.tblLibrary.size());
     for (const TLibraryWaypoint& wp : plan.tblLibrary)
-        list.push_back(std::to_string(wp.WpId));
+        list.push_back(std::to_string(wp.WpId) + " - " + wp.WpName);
     return list;
 }
 

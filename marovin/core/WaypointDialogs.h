@@ -12,8 +12,9 @@
 
 namespace marovin {
 
-// The boxes of the dialogs (the drop-down list of "Add DB Wpt" is WpNumber too).
-enum class TWaypointField { None, WpNumber, WpName, Latitude, Longitude, Description, LibraryName };
+// The boxes of the dialogs (the drop-down list of "Add DB Wpt" is WpNumber too; Search
+// is its search box).
+enum class TWaypointField { None, WpNumber, WpName, Latitude, Longitude, Description, LibraryName, Search };
 
 
 // Outcome of a check or an insert. Ok(): nothing to show; Focus then names the box that
@@ -67,7 +68,8 @@ TDialogResult InsertRouteWaypointDirect(TRoutePlan& plan, const TWaypointBoxes& 
 // its selection.
 TDialogResult InsertRouteWaypointFromLibrary(TRoutePlan& plan, size_t libraryIndex);
 
-// The drop-down list of "Add DB Wpt": every library WpId as text, in library order.
+// The drop-down list of "Add DB Wpt": every library waypoint's number and name
+// ("12 - Lizard"), in library order.
 std::vector<std::string> LibraryPickList(const TRoutePlan& plan);
 
 // "&OK" of "New Library": the name as typed, the Waypoints folder ending in "/".

@@ -12,7 +12,7 @@
 #include "shell/ui/RowModel.h"
 #include "shell/ui/Utils.h"
 
-#include <QSortFilterProxyModel>
+#include <QAbstractProxyModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -76,7 +76,7 @@ shell::TGridView* TfrmRoutePlan::RouteGrid() const { return routeTab_->Grid(); }
 shell::TGridView* TfrmRoutePlan::LibraryGrid() const { return libraryTab_->Grid(); }
 shell::TRowModel* TfrmRoutePlan::RouteModel() const { return routeTab_->Model(); }
 shell::TRowModel* TfrmRoutePlan::LibraryModel() const { return libraryTab_->Model(); }
-QSortFilterProxyModel* TfrmRoutePlan::LibraryView() const { return libraryTab_->View(); }
+QAbstractProxyModel* TfrmRoutePlan::LibraryView() const { return libraryTab_->View(); }
 
 int TfrmRoutePlan::CurrentRouteRow() const { return routeTab_->CurrentRow(); }
 int TfrmRoutePlan::CurrentLibraryIndex() const { return libraryTab_->CurrentIndex(); }

@@ -11,7 +11,7 @@
 #include <string>
 
 class QAbstractItemModel;
-class QSortFilterProxyModel;
+class QAbstractProxyModel;
 class QTabWidget;
 
 namespace shell {
@@ -63,7 +63,7 @@ public:
     shell::TGridView* LibraryGrid() const;
     shell::TRowModel* RouteModel() const;
     shell::TRowModel* LibraryModel() const;
-    QSortFilterProxyModel* LibraryView() const;
+    QAbstractProxyModel* LibraryView() const;
     TRouteChart* Chart() const { return chart_; }
 
     // Current records: an index into tblRouteDetails / tblLibrary, -1 for none.

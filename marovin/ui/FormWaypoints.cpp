@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -318,11 +320,17 @@ TfrmNewRouteWp::TfrmNewRouteWp(TRoutePlan& plan, int currentLibraryIndex, QWidge
 {
     setObjectName("frmNewRouteWp");
     using F = TWaypointField;
+    auto* search = NewLineEdit("txtWpSearch");
+    search->setPlaceholderText("Name or description");
+    search->setClearButtonEnabled(true);
     list_ = new QComboBox(this);
     list_->setObjectName("cmbWpNumber");
     list_->setEditable(false);
-    for (const std::string& number : LibraryPickList(plan_))
-        list_->addItem(Q(number));
+    entries_ = LibraryPickList(plan_);
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        list_->addItem(Q(entries_[i]));
+        listed_.push_back(static_cast<int>(i));
+    }
     // The boxes show the picked library waypoint; positions in the grid's form.
     auto readOnly = [this](const QString& objectName) {
         QLineEdit* box = NewLineEdit(objectName);
@@ -331,6 +339,7 @@ TfrmNewRouteWp::TfrmNewRouteWp(TRoutePlan& plan, int currentLibraryIndex, QWidge
     };
     QPlainTextEdit* description = NewDescription();
     description->setReadOnly(true);
+    AddRow(F::Search, "lblWpSearch", "&Search:", search, "Search waypoint name or description", false);
     AddRow(F::WpNumber, "lblWpNumber", "Wpt &No:", list_, kNumberHint, false);
     AddRow(F::WpName, "lblWpName", "&Wpt Name:", readOnly("txtWpName"), kNameHint, false);
     AddRow(F::Latitude, "lblLatitude", "L&atitude:", readOnly("txtLatitude"), kLatitudeHint, false);
@@ -346,6 +355,7 @@ TfrmNewRouteWp::TfrmNewRouteWp(TRoutePlan& plan, int currentLibraryIndex, QWidge
     // The window's current library row moves on opening only when it was elsewhere.
     openedAway_ = libraryIndex_ >= 0 && libraryIndex_ != currentLibraryIndex;
     connect(list_, &QComboBox::currentIndexChanged, this, &TfrmNewRouteWp::Picked);
+    connect(search, &QLineEdit::textChanged, this, &TfrmNewRouteWp::Search);
 }
 
 void TfrmNewRouteWp::showEvent(QShowEvent* event)
@@ -359,13 +369,42 @@ void TfrmNewRouteWp::showEvent(QShowEvent* event)
 
 void TfrmNewRouteWp::Picked(int listIndex)
 {
-    // The list holds the library's numbers in library order, so entry i is record i;
-    // a number the library holds twice (possible in a file) still picks its own record.
-    if (listIndex < 0 || static_cast<size_t>(listIndex) >= plan_.tblLibrary.size())
+    // Each entry knows its record, so a number the library holds twice (possible in a
+    // file) still picks its own record.
+    if (listIndex < 0 || static_cast<size_t>(listIndex) >= listed_.size())
         return;
-    libraryIndex_ = listIndex;
+    libraryIndex_ = listed_[static_cast<size_t>(listIndex)];
     ShowRecord();
     emit LibraryRecordChanged(libraryIndex_);
+}
+
+void TfrmNewRouteWp::Search(const QString& text)
+{
+    if (!search_)
+        search_.emplace(plan_.tblLibrary);
+    listed_ = search_->Match(S(text));
+    // The list is filled again without picking; the picked waypoint stays picked while it
+    // is listed, else the first one listed is picked (none when nothing is found).
+    {
+        const QSignalBlocker quiet(list_);
+        list_->clear();
+        QStringList texts;
+        texts.reserve(static_cast<qsizetype>(listed_.size()));
+        for (int index : listed_)
+            texts << Q(entries_[static_cast<size_t>(index)]);
+        list_->addItems(texts);
+        list_->setCurrentIndex(-1);
+    }
+    const auto kept = std::find(listed_.begin(), listed_.end(), libraryIndex_);
+    if (kept != listed_.end()) {
+        const QSignalBlocker quiet(list_);
+        list_->setCurrentIndex(static_cast<int>(kept - listed_.begin()));
+    } else if (!listed_.empty()) {
+        list_->setCurrentIndex(0); // picks through Picked
+    } else {
+        libraryIndex_ = -1;
+        ShowRecord();
+    }
 }
 
 void TfrmNewRouteWp::ShowRecord()

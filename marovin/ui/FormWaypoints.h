@@ -6,6 +6,7 @@
 // and what is appended is decided in marovin/core/WaypointDialogs; these classes only
 // lay out, show its messages and move the focus.
 
+#include "marovin/core/LibrarySearch.h"
 #include "marovin/core/WaypointDialogs.h"
 
 #include <QDialog>
@@ -109,7 +110,9 @@ private:
     TRoutePlan& plan_;
 };
 
-// "Add DB Wpt": a library waypoint picked by its number and appended to the route.
+// "Add DB Wpt": a library waypoint picked by its number and name and appended to the
+// route. The search box above the list narrows it to the waypoints whose name or
+// description holds the typed text, as the library's search box does.
 class TfrmNewRouteWp : public TWaypointInsertDialog {
     Q_OBJECT
 public:
@@ -127,10 +130,14 @@ protected:
 
 private:
     void Picked(int listIndex);
+    void Search(const QString& text);
     void ShowRecord();
     std::optional<TDialogResult> Append() override;
     TRoutePlan& plan_;
     QComboBox* list_ = nullptr;
+    std::vector<std::string> entries_; // the pick list of the whole library
+    std::vector<int> listed_;          // the library index of each list entry
+    std::optional<TLibrarySearch> search_; // prepared at the first search
     int libraryIndex_ = -1;
     bool openedAway_ = false; // the window showed another library record when opened
 };

@@ -1,5 +1,6 @@
 #include "LibraryTab.h"
 
+#include "marovin/core/LibrarySearch.h"
 #include "marovin/core/RouteFields.h"
 #include "marovin/core/RouteReportData.h"
 #include "marovin/core/WaypointDialogs.h"
@@ -15,10 +16,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSortFilterProxyModel>
+#include <QShortcut>
+#include <QAbstractProxyModel>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <numeric>
+#include <optional>
 
 namespace marovin {
 
@@ -29,6 +33,157 @@ using shell::TMsgResult;
 using shell::TMsgType;
 
 } // namespace
+
+// The library grid's rows: the waypoints the search finds, in the order of the sorted
+// column. The core works out both (LibrarySortOrder, TLibrarySearch) over the table's
+// values; this model only applies them, so a position column sorts by the position and
+// not by its text, and a 50,000-waypoint library sorts without formatting a cell. A new
+// order or search is shown as a new set of rows (a reset) rather than as thousands of
+// single row moves and removals, which a view handles one by one; the tab puts the
+// current waypoint back afterwards.
+class TLibraryView : public QAbstractProxyModel {
+public:
+    TLibraryView(const std::vector<TLibraryWaypoint>& library, const shell::TRowModel& model, QObject* parent)
+        : QAbstractProxyModel(parent), library_(library), model_(model)
+    {
+        setSourceModel(const_cast<shell::TRowModel*>(&model));
+        connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { Begin(true); });
+        connect(&model, &QAbstractItemModel::modelReset, this, [this] { End(); });
+        connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { Begin(true); });
+        connect(&model, &QAbstractItemModel::rowsInserted, this, [this] { End(); });
+        connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { Begin(true); });
+        connect(&model, &QAbstractItemModel::rowsRemoved, this, [this] { End(); });
+        connect(&model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { Begin(true); });
+        connect(&model, &QAbstractItemModel::layoutChanged, this, [this] { End(); });
+        connect(&model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+                    if (rows_.empty())
+                        return;
+                    const QModelIndex one = mapFromSource(topLeft);
+                    if (topLeft.row() == bottomRight.row() && !one.isValid())
+                        return; // a hidden row
+                    if (topLeft.row() == bottomRight.row())
+                        emit dataChanged(one, index(one.row(), bottomRight.column()), roles);
+                    else
+                        emit dataChanged(index(0, topLeft.column()),
+                                         index(static_cast<int>(rows_.size()) - 1, bottomRight.column()), roles);
+                });
+        connect(&model, &QAbstractItemModel::headerDataChanged, this,
+                [this](Qt::Orientation orientation, int first, int last) {
+                    if (orientation == Qt::Horizontal)
+                        emit headerDataChanged(orientation, first, last);
+                    else if (!rows_.empty())
+                        emit headerDataChanged(orientation, 0, static_cast<int>(rows_.size()) - 1);
+                });
+        Rebuild();
+    }
+
+    // Orders the rows by a column (-1: the library's order).
+    void SortBy(int column, Qt::SortOrder order)
+    {
+        Begin(false);
+        column_ = column;
+        descending_ = order == Qt::DescendingOrder;
+        order_.reset();
+        End();
+    }
+    // Shows only the waypoints whose name or description holds the text; all for "".
+    void Search(const std::string& text)
+    {
+        Begin(false);
+        text_ = text;
+        End();
+    }
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override
+    {
+        if (parent.isValid() || row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 ||
+            column >= columnCount())
+            return {};
+        return createIndex(row, column);
+    }
+    QModelIndex parent(const QModelIndex&) const override { return {}; }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : model_.columnCount();
+    }
+    bool hasChildren(const QModelIndex& parent = {}) const override { return !parent.isValid() && !rows_.empty(); }
+    QModelIndex mapToSource(const QModelIndex& proxy) const override
+    {
+        if (!proxy.isValid() || proxy.model() != this || proxy.row() >= static_cast<int>(rows_.size()))
+            return {};
+        return model_.index(rows_[static_cast<size_t>(proxy.row())], proxy.column());
+    }
+    QModelIndex mapFromSource(const QModelIndex& source) const override
+    {
+        if (!source.isValid() || source.row() >= static_cast<int>(shownAt_.size()))
+            return {};
+        const int row = shownAt_[static_cast<size_t>(source.row())];
+        return row < 0 ? QModelIndex() : index(row, source.column());
+    }
+
+private:
+    // A change of the rows: announced, then the rows are worked out again at End.
+    void Begin(bool tableChanged)
+    {
+        beginResetModel();
+        if (tableChanged) {
+            order_.reset();
+            search_.reset();
+        }
+    }
+    void End()
+    {
+        Rebuild();
+        endResetModel();
+    }
+    void Rebuild()
+    {
+        const int count = model_.rowCount();
+        rows_.clear();
+        shownAt_.assign(static_cast<size_t>(count), -1);
+        if (count != static_cast<int>(library_.size())) {
+            // The table and its model disagree only between a change and its reload.
+            rows_.resize(static_cast<size_t>(count));
+            std::iota(rows_.begin(), rows_.end(), 0);
+        } else {
+            if (!order_) {
+                const std::string column = column_ >= 0 && column_ < model_.columnCount()
+                                               ? model_.Columns()[static_cast<size_t>(column_)].Name.toStdString()
+                                               : std::string();
+                order_ = LibrarySortOrder(library_, column, descending_);
+            }
+            if (text_.empty()) {
+                rows_ = *order_;
+            } else {
+                if (!search_)
+                    search_.emplace(library_);
+                std::vector<char> found(library_.size(), 0);
+                for (int row : search_->Match(text_))
+                    found[static_cast<size_t>(row)] = 1;
+                for (int row : *order_)
+                    if (found[static_cast<size_t>(row)])
+                        rows_.push_back(row);
+            }
+        }
+        for (size_t i = 0; i < rows_.size(); ++i)
+            shownAt_[static_cast<size_t>(rows_[i])] = static_cast<int>(i);
+    }
+
+    const std::vector<TLibraryWaypoint>& library_;
+    const shell::TRowModel& model_;
+    int column_ = -1;
+    bool descending_ = false;
+    std::string text_;
+    std::optional<std::vector<int>> order_; // the sorted order of the whole library
+    std::optional<TLibrarySearch> search_;  // prepared at the first search after a change
+    std::vector<int> rows_;                 // per grid row: its library index
+    std::vector<int> shownAt_;              // per waypoint: its grid row; -1 when hidden
+};
 
 TLibraryTab::TLibraryTab(TfrmRoutePlan& form, TRoutePlan& plan) : QWidget(&form), form_(form), plan_(plan)
 {
@@ -56,7 +211,14 @@ TLibraryTab::TLibraryTab(TfrmRoutePlan& form, TRoutePlan& plan) : QWidget(&form)
         {{"actLibExportGpx", "Export Library as &GPX...", [this] { ExportLibraryGpx(plan_); }},
          {"actLibImportGpx", "&Import Waypoints from GPX...", [this] { ImportGpx(); }}},
         run);
-    LayOutTab(this, pnlTop, gvLibrary, commands);
+    auto* gridPanel = new QWidget(this);
+    gridPanel->setObjectName("pnlLibraryGrid");
+    auto* gridColumn = new QVBoxLayout(gridPanel);
+    gridColumn->setContentsMargins(0, 0, 0, 0);
+    gridColumn->setSpacing(3);
+    gridColumn->addWidget(txtLibSearch);
+    gridColumn->addWidget(gvLibrary, 1);
+    LayOutTab(this, pnlTop, gridPanel, commands);
 }
 
 void TLibraryTab::BuildWaypointBoxes()
@@ -99,11 +261,8 @@ void TLibraryTab::BuildGrid()
                                             {"colDescription", "Description", "Description", shell::TColumn::ReadOnly}},
                                            {}, this);
     // Sorting by a column header orders the grid only; the library keeps its WpId order.
-    librarySort_ = new QSortFilterProxyModel(this);
+    librarySort_ = new TLibraryView(plan_.tblLibrary, *libraryModel_, this);
     librarySort_->setObjectName("librarySort");
-    librarySort_->setSourceModel(libraryModel_);
-    librarySort_->setSortRole(Qt::EditRole);
-    librarySort_->setDynamicSortFilter(false);
     if (TfrmRoutePlan::ModelCreated) {
         TfrmRoutePlan::ModelCreated(*libraryModel_);
         TfrmRoutePlan::ModelCreated(*librarySort_);
@@ -115,7 +274,7 @@ void TLibraryTab::BuildGrid()
     connect(gvLibrary->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             [this](int column, Qt::SortOrder order) {
                 const int current = CurrentIndex();
-                librarySort_->sort(column, order);
+                librarySort_->SortBy(column, order);
                 SetCurrentIndex(current);
             });
     for (const char* hidden : {"colLatitude", "colLongitude", "colDescription"})
@@ -131,6 +290,29 @@ void TLibraryTab::BuildGrid()
         libraryModel_->SetCurrentRow(i.isValid() ? librarySort_->mapToSource(i).row() : -1);
         ShowWaypoint();
     });
+
+    // The search box above the grid narrows it as one types; the current waypoint stays
+    // current while it is found, else the first one found becomes current.
+    txtLibSearch = new QLineEdit(this);
+    txtLibSearch->setObjectName("txtLibSearch");
+    txtLibSearch->setPlaceholderText("Search name or description");
+    txtLibSearch->setClearButtonEnabled(true);
+    connect(txtLibSearch, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const int current = CurrentIndex();
+        librarySort_->Search(text.toStdString());
+        ShowCurrentOrFirst(current);
+    });
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, txtLibSearch, [this] {
+        txtLibSearch->setFocus(Qt::ShortcutFocusReason);
+        txtLibSearch->selectAll();
+    });
+}
+
+QAbstractProxyModel* TLibraryTab::View() const
+{
+    return librarySort_;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -142,16 +324,38 @@ int TLibraryTab::CurrentIndex() const
     return i.isValid() && i.row() < static_cast<int>(plan_.tblLibrary.size()) ? i.row() : -1;
 }
 
+int TLibraryTab::IndexAtRow(int row) const
+{
+    if (row < 0 || row >= librarySort_->rowCount())
+        return -1;
+    const int index = librarySort_->mapToSource(librarySort_->index(row, 0)).row();
+    return index >= 0 && index < static_cast<int>(plan_.tblLibrary.size()) ? index : -1;
+}
+
+int TLibraryTab::CommandIndex() const
+{
+    const int current = CurrentIndex();
+    return current >= 0 ? current : IndexAtRow(0);
+}
+
+void TLibraryTab::ShowCurrentOrFirst(int index)
+{
+    const bool shown = index >= 0 && index < static_cast<int>(plan_.tblLibrary.size()) &&
+                       librarySort_->mapFromSource(libraryModel_->index(index, 0)).isValid();
+    SetCurrentIndex(shown ? index : IndexAtRow(0));
+}
+
 void TLibraryTab::SetCurrentIndex(int index)
 {
     const int count = static_cast<int>(plan_.tblLibrary.size());
-    if (index < 0 || index >= count) {
+    const QModelIndex shown =
+        index >= 0 && index < count ? librarySort_->mapFromSource(libraryModel_->index(index, 0)) : QModelIndex();
+    if (!shown.isValid()) {
         gvLibrary->selectionModel()->clearCurrentIndex();
         libraryModel_->SetCurrentRow(-1);
         ShowWaypoint();
         return;
     }
-    const QModelIndex shown = librarySort_->mapFromSource(libraryModel_->index(index, 0));
     gvLibrary->selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect |
                                                            QItemSelectionModel::Rows);
     gvLibrary->scrollTo(shown);
@@ -168,9 +372,7 @@ void TLibraryTab::ShowLibrary(int currentIndex)
 {
     const int count = static_cast<int>(plan_.tblLibrary.size());
     libraryModel_->Reload();
-    if (librarySort_->sortColumn() >= 0)
-        librarySort_->sort(librarySort_->sortColumn(), librarySort_->sortOrder());
-    SetCurrentIndex(currentIndex >= 0 && currentIndex < count ? currentIndex : (count > 0 ? 0 : -1));
+    ShowCurrentOrFirst(currentIndex >= 0 && currentIndex < count ? currentIndex : (count > 0 ? 0 : -1));
     form_.SketchStale();
 }
 
@@ -247,11 +449,12 @@ void TLibraryTab::AddWaypoint()
 
 void TLibraryTab::Edit()
 {
-    if (plan_.tblLibrary.empty()) {
+    // The waypoint shown current (or the first shown), never one the search hides.
+    const int index = CommandIndex();
+    if (index < 0) {
         shell::Platform().MessageBox("", kNoWaypointsToEdit, TMsgType::Information, TMsgButtons::OK);
         return;
     }
-    const int index = std::max(0, CurrentIndex());
     const TLibraryWaypoint& wp = plan_.tblLibrary[static_cast<size_t>(index)];
     TfrmEditLibWp dialog(&form_);
     dialog.SetWaypoint(Q(EditDialogCaption(wp.WpId)), EditBoxesOf(wp));
@@ -263,14 +466,20 @@ void TLibraryTab::Edit()
 
 void TLibraryTab::Delete()
 {
-    if (plan_.tblLibrary.empty())
+    const int index = CommandIndex();
+    if (index < 0)
         return;
-    const int index = std::max(0, CurrentIndex());
     if (shell::Platform().MessageBox("", DeleteLibraryWaypointQuestion(plan_.tblLibrary[static_cast<size_t>(index)]),
                                      TMsgType::Confirmation, TMsgButtons::YesNo) != TMsgResult::Yes)
         return;
+    // The row below the deleted one in the grid's order becomes current (the one above
+    // for the last row); its library index moves up by one when it came after.
+    const int row = librarySort_->mapFromSource(libraryModel_->index(index, 0)).row();
+    int next = IndexAtRow(row + 1 < librarySort_->rowCount() ? row + 1 : row - 1);
+    if (next > index)
+        --next;
     plan_.DeleteLibraryWaypoint(static_cast<size_t>(index));
-    ShowLibraryAfter(std::min(index, static_cast<int>(plan_.tblLibrary.size()) - 1));
+    ShowLibraryAfter(next);
 }
 
 void TLibraryTab::DeleteAll()
@@ -297,7 +506,7 @@ void TLibraryTab::ImportGpx()
 void TLibraryTab::Report(TReportRun run)
 {
     if (RunReport(run, LibraryReportSource(plan_, form_.TemplatesFolder()), true) && !plan_.tblLibrary.empty())
-        SetCurrentIndex(0);
+        ShowCurrentOrFirst(0);
 }
 
 } // namespace marovin

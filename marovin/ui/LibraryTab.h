@@ -1,7 +1,9 @@
 #pragma once
 // The route plan window's "&Library" tab: the current library waypoint's boxes, the
-// library grid (sortable by a column header, which orders the grid only) and the library
-// commands (new, open and save the library, its waypoints, its report and its exchange).
+// search box, the library grid (sortable by a column header, which orders the grid only;
+// the search box narrows it to the waypoints whose name or description holds the typed
+// text) and the library commands (new, open and save the library, its waypoints, its
+// report and its exchange).
 
 #include "marovin/core/RoutePlan.h"
 #include "marovin/ui/RoutePlanWidgets.h"
@@ -10,7 +12,7 @@
 #include <QWidget>
 
 class QLineEdit;
-class QSortFilterProxyModel;
+class QAbstractProxyModel;
 
 namespace shell {
 class TGridView;
@@ -20,6 +22,7 @@ class TRowModel;
 namespace marovin {
 
 class TColumnFitter;
+class TLibraryView;
 class TfrmRoutePlan;
 
 class TLibraryTab : public QWidget {
@@ -29,7 +32,7 @@ public:
 
     shell::TGridView* Grid() const { return gvLibrary; }
     shell::TRowModel* Model() const { return libraryModel_; }
-    QSortFilterProxyModel* View() const { return librarySort_; }
+    QAbstractProxyModel* View() const;
 
     // The library after the table changed; the current index is kept when it still
     // exists, else the first.
@@ -40,13 +43,22 @@ public:
     // The library path changed: the main window's status bar names the new library.
     void ShowLibraryPath();
 
+    // The library index of the grid's current row; -1 when none.
     int CurrentIndex() const;
+    // Makes a waypoint the grid's current row; none when the search hides it.
     void SetCurrentIndex(int index);
 
 private:
     void BuildWaypointBoxes();
     void BuildGrid();
     void ShowWaypoint();
+    // The waypoint as the current row, or the first row shown when the search hides it.
+    void ShowCurrentOrFirst(int index);
+    // The library index of the grid's row (in the grid's order); -1 when none.
+    int IndexAtRow(int row) const;
+    // The waypoint a command acts on: the current one, else the first one shown; -1 when
+    // the grid shows none.
+    int CommandIndex() const;
 
     // Commands.
     void NewLibrary();
@@ -68,7 +80,8 @@ private:
     QWidget* pnlTop = nullptr;
     shell::TGridView* gvLibrary = nullptr;
     shell::TRowModel* libraryModel_ = nullptr;
-    QSortFilterProxyModel* librarySort_ = nullptr;
+    TLibraryView* librarySort_ = nullptr;
+    QLineEdit* txtLibSearch = nullptr;
     QLineEdit* txtLibWpNumber = nullptr;
     QLineEdit* txtLibWpName = nullptr;
     QLineEdit* txtLibLatitude = nullptr;

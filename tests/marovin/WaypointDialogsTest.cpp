@@ -126,8 +126,8 @@ TEST(WaypointDialogs, RouteInsertsNumberWaypointsAndRefuseTheSameWaypointTwice)
     EXPECT_TRUE(InsertRouteWaypointFromLibrary(plan, 2).Ok());
     EXPECT_EQ(plan.tblRouteDetails.size(), 5u);
 
-    // The pick list.
-    EXPECT_EQ(LibraryPickList(plan), (std::vector<std::string>{"1", "2", "5"}));
+    // The pick list: numbers and names.
+    EXPECT_EQ(LibraryPickList(plan), (std::vector<std::string>{"1 - Name", "2 - Two", "5 - Renamed"}));
 }
 
 // Saving numbers the route's waypoints 1..N. After a reopen, a library waypoint is

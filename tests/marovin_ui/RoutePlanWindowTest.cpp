@@ -481,7 +481,88 @@ TEST_F(RoutePlanWindowTest, LibraryCommands)
     EXPECT_EQ(Texts(), std::vector<std::string>({"There are no waypoints to edit."}));
 }
 
-// Open Library of a file outside the Waypoints folder: the current library is saved first,
+// The position columns sort by the position (south to north, west to east), not by their
+// text; the search box narrows the grid as one types; Edit and Delete act on the waypoint
+// the narrowed, sorted grid shows, and the grid stays sorted and searched after them.
+TEST_F(RoutePlanWindowTest, LibrarySearchAndSortByPosition)
+{
+    main->ExecuteCommand("NewRoutePlan");
+    auto waypoint = [](int id, const char* name, double lat, double lon, const char* description) {
+        char position[100];
+        std::snprintf(position, sizeof position, "<Latitude>%g</Latitude><Longitude>%g</Longitude>", lat, lon);
+        return "<Waypoints><WpId>" + std::to_string(id) + "</WpId><WpName>" + name + "</WpName>" + position +
+               "<Description>" + description + "</Description></Waypoints>";
+    };
+    WriteText(Temp("search.xml"), "<Library>" + waypoint(1, "Bishop Rock", 5, -170, "Rock light") +
+                                      waypoint(2, "Île Vierge", -10, 20, "Phare") +
+                                      waypoint(3, "Ushant", 48.5, -5, "Off Creac'h") +
+                                      waypoint(4, "Lizard", -0.5, 100, "Point, lighthouse") + "</Library>");
+    Form()->OpenLibrary(Temp("search.xml"));
+    auto names = [&] {
+        QStringList out;
+        QAbstractItemModel* view = Form()->LibraryView();
+        for (int row = 0; row < view->rowCount(); ++row)
+            out << view->index(row, Library()->ColumnByName("colWpName")).data().toString();
+        return out;
+    };
+    const QString ile = QString::fromUtf8("Île Vierge");
+    QHeaderView* header = Form()->LibraryGrid()->horizontalHeader();
+    // As text, "00° 30.000' S" would come first and "10° 00.000' S" third.
+    header->setSortIndicator(Library()->ColumnByName("colCalcLatitude"), Qt::AscendingOrder);
+    EXPECT_EQ(names(), QStringList({ile, "Lizard", "Bishop Rock", "Ushant"}));
+    header->setSortIndicator(Library()->ColumnByName("colCalcLongitude"), Qt::DescendingOrder);
+    EXPECT_EQ(names(), QStringList({"Lizard", ile, "Ushant", "Bishop Rock"}));
+    header->setSortIndicator(Library()->ColumnByName("colCalcLatitude"), Qt::AscendingOrder);
+
+    auto* search = Form()->findChild<QLineEdit*>("txtLibSearch");
+    ASSERT_NE(search, nullptr);
+    QTest::keyClicks(search, "L");
+    EXPECT_EQ(names(), QStringList({ile, "Lizard", "Bishop Rock"}));
+    QTest::keyClicks(search, "I"); // names or descriptions holding "li", in any case
+    EXPECT_EQ(names(), QStringList({"Lizard", "Bishop Rock"}));
+    EXPECT_EQ(Box("txtLibWpName"), "Bishop Rock"); // current before, still found: still current
+
+    // Edit the second row shown: the library's fourth waypoint, moved north past Bishop Rock.
+    Form()->LibraryGrid()->setCurrentIndex(Form()->LibraryView()->index(0, 0));
+    EXPECT_EQ(Box("txtLibWpName"), "Lizard");
+    InDialog([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Waypoint No. 4");
+        Type(d, "txtLatitude", "10N");
+        Press(d, "btnSave");
+    });
+    Click("btnLibEdit");
+    EXPECT_EQ(Form()->Plan().tblLibrary[3].Latitude, 10);
+    EXPECT_EQ(Form()->Plan().tblLibrary[0].Latitude, 5);
+    EXPECT_EQ(names(), QStringList({"Bishop Rock", "Lizard"}));
+    EXPECT_EQ(Box("txtLibWpName"), "Lizard");
+
+    // A search that finds one waypoint makes it current; Delete deletes that one.
+    search->clear();
+    QTest::keyClicks(search, QString::fromUtf8("ÎLE"));
+    EXPECT_EQ(names(), QStringList({ile}));
+    EXPECT_EQ(Box("txtLibWpName"), ile);
+    platform.Messages.clear();
+    platform.Answers = {TMsgResult::Yes};
+    Click("btnLibDelete");
+    EXPECT_EQ(Texts(), std::vector<std::string>({"Delete waypoint - \"Île Vierge\""}));
+    ASSERT_EQ(Form()->Plan().tblLibrary.size(), 3u);
+    for (const TLibraryWaypoint& wp : Form()->Plan().tblLibrary)
+        EXPECT_NE(wp.WpName, "Île Vierge");
+
+    // Nothing found: nothing current, and the commands touch no hidden waypoint.
+    EXPECT_TRUE(names().isEmpty());
+    EXPECT_EQ(Box("txtLibWpName"), "");
+    platform.Messages.clear();
+    Click("btnLibDelete");
+    Click("btnLibEdit");
+    EXPECT_EQ(Texts(), std::vector<std::string>({"There are no waypoints to edit."}));
+    EXPECT_EQ(Form()->Plan().tblLibrary.size(), 3u);
+
+    search->clear();
+    EXPECT_EQ(names(), QStringList({"Bishop Rock", "Lizard", "Ushant"}));
+}
+
+
 // the file is copied into the folder once (never over a file there), and it stays the
 // library path, so later saves go to it, not to the copy.
 TEST_F(RoutePlanWindowTest, OpenLibraryFromOutsideTheWaypointsFolder)
@@ -847,7 +928,7 @@ TEST_F(RoutePlanWindowTest, InsertDialogsFillTheRoute)
     InDialog([&](QDialog& d) {
         auto* list = d.findChild<QComboBox*>("cmbWpNumber");
         ASSERT_NE(list, nullptr);
-        list->setCurrentIndex(list->findText("12"));
+        list->setCurrentIndex(list->findText("12 - ", Qt::MatchStartsWith));
         EXPECT_EQ(Form()->CurrentLibraryIndex(), picked);
         Press(d, "btnInsert");
         Press(d, "btnInsert");

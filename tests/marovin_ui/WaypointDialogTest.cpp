@@ -163,7 +163,8 @@ TEST_F(WaypointDialogTest, LayoutCaptionsHintsButtonsAndFirstFocus)
          {name, lat, lon, description}, "btnInsert", "&Insert", "btnClose", "&Close", false, "txtWpName",
          waypointMinimum},
         {"TfrmNewRouteWp", [this](QWidget* o) { return new TfrmNewRouteWp(plan, 0, o); }, "New Waypoint",
-         {{"lblWpNumber", "Wpt &No:", "cmbWpNumber", "Waypoint number", false, false},
+         {{"lblWpSearch", "&Search:", "txtWpSearch", "Search waypoint name or description", false, false},
+          {"lblWpNumber", "Wpt &No:", "cmbWpNumber", "Waypoint number", false, false},
           {"lblWpName", "&Wpt Name:", "txtWpName", "Waypoint name", false, true},
           {"lblLatitude", "L&atitude:", "txtLatitude", kLatHint, false, true},
           {"lblLongitude", "L&ongitude:", "txtLongitude", kLonHint, false, true},
@@ -472,7 +473,7 @@ TEST_F(WaypointDialogTest, AddDbWptPicksFromTheLibraryAndRefusesAWaypointTwice)
     QStringList numbers;
     for (int i = 0; i < list->count(); ++i)
         numbers << list->itemText(i);
-    EXPECT_EQ(numbers, QStringList({"1", "3", "7"}));
+    EXPECT_EQ(numbers, QStringList({"1 - Bishop Rock", "3 - Ushant", "7 - Fastnet"}));
 
     // Opening picks the library's first waypoint.
     EXPECT_EQ(list->currentIndex(), 0);
@@ -516,6 +517,59 @@ TEST_F(WaypointDialogTest, AddDbWptPicksFromTheLibraryAndRefusesAWaypointTwice)
     EXPECT_EQ(plan.tblRouteDetails[1].OrdNumber, 2);
     EXPECT_EQ(inserted.count(), 2);
     EXPECT_EQ(moved.count(), 1);
+}
+
+// The search box narrows the list to the waypoints whose name or description holds the
+// text; the picked waypoint stays picked while listed, else the first listed is picked,
+// and Insert appends the waypoint the list shows, not the record of the same list place.
+TEST_F(WaypointDialogTest, AddDbWptSearchNarrowsTheList)
+{
+    auto dialog = std::make_unique<TfrmNewRouteWp>(plan, 0, owner);
+    QSignalSpy moved(dialog.get(), &TfrmNewRouteWp::LibraryRecordChanged);
+    Open(dialog);
+    auto* list = dialog->findChild<QComboBox*>("cmbWpNumber");
+    auto* search = dialog->findChild<QLineEdit*>("txtWpSearch");
+    ASSERT_TRUE(list && search);
+    auto listed = [&] {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->itemText(i);
+        return out;
+    };
+
+    QTest::keyClicks(search, "T");
+    EXPECT_EQ(listed(), QStringList({"3 - Ushant", "7 - Fastnet"}));
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_EQ(dialog->LibraryIndex(), 1);
+    EXPECT_EQ(Text(dialog.get(), "txtWpName"), "Ushant");
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(moved.takeFirst().at(0).toInt(), 1);
+
+    list->setCurrentIndex(1); // Fastnet
+    moved.clear();
+    QTest::keyClicks(search, "n"); // "Tn": in "Fastnet" only
+    EXPECT_EQ(listed(), QStringList({"7 - Fastnet"}));
+    EXPECT_EQ(dialog->LibraryIndex(), 2);
+    EXPECT_EQ(moved.count(), 0); // still picked, not picked again
+    search->setText("creac"); // the description
+    EXPECT_EQ(listed(), QStringList({"3 - Ushant"}));
+    EXPECT_EQ(dialog->LibraryIndex(), 1);
+    Click(dialog.get(), "btnInsert");
+    ASSERT_EQ(plan.tblRouteDetails.size(), 1u);
+    EXPECT_EQ(plan.tblRouteDetails[0].WpName, "Ushant");
+
+    // Nothing found: nothing picked, nothing inserted.
+    search->setText("zulu");
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(dialog->LibraryIndex(), -1);
+    EXPECT_EQ(Text(dialog.get(), "txtWpName"), "");
+    Click(dialog.get(), "btnInsert");
+    EXPECT_EQ(plan.tblRouteDetails.size(), 1u);
+
+    search->clear();
+    EXPECT_EQ(listed(), QStringList({"1 - Bishop Rock", "3 - Ushant", "7 - Fastnet"}));
+    EXPECT_EQ(dialog->LibraryIndex(), 0);
+    EXPECT_TRUE(platform.Messages.empty());
 }
 
 TEST_F(WaypointDialogTest, AddDbWptOverAnEmptyLibraryInsertsNothing)
